@@ -8,7 +8,8 @@ namespace rowsmith {
 inline constexpr const char* applicationDescriptionProperty = "applicationDescription";
 
 // Settings every QApplication of the program shares, the test suite's included: the font every
-// fixed-size widget is measured for, the version and the description.
+// fixed-size widget is measured for, the version and the description, the word-list folder (the
+// executable's) and the Qt dialogs.
 void configureApplication(QApplication& app);
 
 } // namespace rowsmith

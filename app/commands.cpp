@@ -1,10 +1,10 @@
 #include "app/commands.h"
 
 #include "app/commandbar.h"
-#include "app/dialogs.h"
+#include "app/exportcommand.h"
 #include "app/pngimage.h"
 #include "columns/columntable.h"
-#include "export/exportcommand.h"
+#include "core/dialogs.h"
 
 #include <QImage>
 #include <QString>
@@ -17,7 +17,7 @@ const char* const aboutText = "Rowsmith - written by the Rowsmith authors, 2010\
                               "Contact: rowsmith@example.org\r\n"
                               "Homepage: https://www.example.org/rowsmith\r\n"
                               "\r\n"
-                              "Program version 1.00";
+                              "Program version " ROWSMITH_DISPLAY_VERSION;
 
 int tableCommand(int buttonId, ColumnTable& table) {
     switch (buttonId) {

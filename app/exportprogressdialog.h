@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/exportprogress.h"
+#include "core/exportprogress.h"
 
 #include <chrono>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "app/mainwindow.h"
 
 #include "app/commands.h"
+#include "app/exportcommand.h"
 #include "app/pngimage.h"
-#include "export/exportcommand.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -12,13 +12,13 @@
 //       nanoseconds per "Username (Unique)" value over the first 1,000 and 1,000,000 values
 
 #include "app/application.h"
-#include "app/dialogs.h"
+#include "app/exportcommand.h"
 #include "app/exportprogressdialog.h"
 #include "app/mainwindow.h"
-#include "export/exportcommand.h"
-#include "generators/random.h"
-#include "generators/usernames.h"
-#include "generators/wordlists.h"
+#include "core/dialogs.h"
+#include "core/random.h"
+#include "core/usernames.h"
+#include "core/wordlists.h"
 
 #include <algorithm>
 #include <chrono>

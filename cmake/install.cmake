@@ -16,7 +16,10 @@ install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher/rowsmith" DESTINATION "${CMA
 set(ROWSMITH_APP_ID "org.example.Rowsmith")
 install(FILES resources/desktop/${ROWSMITH_APP_ID}.desktop
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-install(FILES resources/desktop/${ROWSMITH_APP_ID}.metainfo.xml
+# The metainfo carries the program's version.
+configure_file(resources/desktop/${ROWSMITH_APP_ID}.metainfo.xml.in
+               ${CMAKE_CURRENT_BINARY_DIR}/${ROWSMITH_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${ROWSMITH_APP_ID}.metainfo.xml
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 foreach(size 32 64 128)
     install(FILES resources/icons/rowsmith-${size}.png

@@ -1,6 +1,6 @@
 #include "columns/columntable.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,7 +48,7 @@ void chooseDeleteGlyph(QFont& font, QString& text) {
 
 } // namespace
 
-ColumnTable::ColumnTable(QWidget* window, QRect rect, const TypeTable& types) : types_(types) {
+ColumnTable::ColumnTable(QWidget* window, QRect rect, TypeTable types) : types_(types) {
     const int x = rect.x();
     const int y = rect.y();
     const int w = rect.width();
@@ -96,8 +96,7 @@ ColumnTable::ColumnTable(QWidget* window, QRect rect, const TypeTable& types) : 
 // Rows are not released at shutdown: no generator gets a message, the widgets go with the window.
 ColumnTable::~ColumnTable() = default;
 
-QLabel* ColumnTable::createHeader(QWidget* window, int left, int top, int width,
-                                  const char* text) {
+QLabel* ColumnTable::createHeader(QWidget* window, int left, int top, int width, const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text), window);
     label->setGeometry(left, top, width, 20);
     label->setAlignment(Qt::AlignCenter);
@@ -144,9 +143,9 @@ int ColumnTable::addColumn() {
     QObject::connect(row.nameField, &QLineEdit::textEdited, row.nameField,
                      [this, field = row.nameField] { onWidgetEvent(field); });
 
-    for (QWidget* widget : {static_cast<QWidget*>(row.deleteButton),
-                            static_cast<QWidget*>(row.nameField),
-                            static_cast<QWidget*>(row.typeList)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(row.deleteButton), static_cast<QWidget*>(row.nameField),
+          static_cast<QWidget*>(row.typeList)})
         widget->show();
 
     setInnerHeight();
@@ -201,6 +200,16 @@ int ColumnTable::onWidgetEvent(QWidget* widget) {
         relayout();
     }
     return 0;
+}
+
+ExportInputs ColumnTable::exportInputs() const {
+    ExportInputs inputs{
+        quantityField_->text().toStdString(), tableNameField_->text().toStdString(), {}, {}};
+    for (const auto& row : rows_) {
+        inputs.columnNames.push_back(row->nameField->text().toStdString());
+        inputs.columns.push_back(row->column.get());
+    }
+    return inputs;
 }
 
 void ColumnTable::destroyRowWidgets(ColumnRow& row) {

@@ -4,8 +4,8 @@
 // type list, and the attribute area filled by the row's generator) in a scrolling area, plus the
 // quantity and table-name fields below it.
 
-#include "columns/columnobject.h"
 #include "columns/typetable.h"
+#include "generators/columnobject.h"
 
 #include <memory>
 #include <string>
@@ -23,8 +23,6 @@ class QWidget;
 
 namespace rowsmith {
 
-class ExportProgress;
-
 inline constexpr int maxColumns = 255;
 inline constexpr int rowHeight = 25;
 inline constexpr int attributeLeft = 265;
@@ -33,6 +31,15 @@ inline constexpr int attributeLeft = 265;
 struct ActionTag {
     std::string action;
     ColumnObject* column;
+};
+
+// The fields of the table as they stand when an export starts, and the columns that give the
+// values: all that an export reads of the table.
+struct ExportInputs {
+    std::string quantity;
+    std::string tableName;
+    std::vector<std::string> columnNames;
+    std::vector<ColumnObject*> columns;
 };
 
 struct ColumnRow {
@@ -46,7 +53,7 @@ struct ColumnRow {
 
 class ColumnTable final {
 public:
-    ColumnTable(QWidget* window, QRect rect, const TypeTable& types = standardTypes());
+    ColumnTable(QWidget* window, QRect rect, TypeTable types = standardTypes());
     ~ColumnTable();
     ColumnTable(const ColumnTable&) = delete;
     ColumnTable& operator=(const ColumnTable&) = delete;
@@ -60,10 +67,7 @@ public:
     QScrollArea* scrollingArea() const { return scrollingArea_; }
     // Acts on widgets that carry an action tag; every other widget is ignored.
     int onWidgetEvent(QWidget* widget);
-    // The export texts, built from the fields and generators: the SQL script
-    // (export/sqlwriter.cpp) and the XML document (export/xmlwriter.cpp).
-    std::string buildSql(ExportProgress* progress = nullptr);
-    std::string buildXml(ExportProgress* progress = nullptr);
+    ExportInputs exportInputs() const;
 
     QLineEdit* quantityField() const { return quantityField_; }
     QLineEdit* tableNameField() const { return tableNameField_; }
@@ -76,7 +80,7 @@ private:
     void destroyRowWidgets(ColumnRow& row);
     void setInnerHeight();
 
-    const TypeTable& types_;
+    TypeTable types_;
     QScrollArea* scrollingArea_ = nullptr;
     QWidget* inner_ = nullptr;
     QLineEdit* quantityField_ = nullptr;

@@ -3,30 +3,39 @@
 #include "generators/countergenerators.h"
 #include "generators/loremipsum.h"
 #include "generators/rangegenerators.h"
-#include "generators/usernames.h"
+#include "generators/usernamegenerator.h"
 #include "generators/wordlistgenerators.h"
+
+#include <array>
 
 namespace rowsmith {
 
-const TypeTable& standardTypes() {
-    static const TypeTable table{{
-        {"Number range", numberRangeGenerator},
-        {"Lorem ipsum", loremIpsumGenerator},
-        {"City", cityGenerator},
-        {"Country", countryGenerator},
-        {"Hobbies", hobbiesGenerator},
-        {"Free definable", freeDefinableGenerator},
-        {"Incremental", incrementalGenerator},
-        {"Decremental", decrementalGenerator},
-        {"Random price", randomPriceGenerator},
-        {"Masculin name", masculineNameGenerator},
-        {"Feminin name", feminineNameGenerator},
-        {"Prename", feminineNameGenerator},
-        {"Username (Unique)", usernameGenerator},
-        {"eMail", emailGenerator},
-        {"Name (Random gender)", randomGenderNameGenerator},
-    }};
-    return table;
+namespace {
+
+constexpr std::array standardTable{
+    TypeEntry{"Number range", numberRangeGenerator},
+    TypeEntry{"Lorem ipsum", loremIpsumGenerator},
+    TypeEntry{"City", cityGenerator},
+    TypeEntry{"Country", countryGenerator},
+    TypeEntry{"Hobbies", hobbiesGenerator},
+    TypeEntry{"Free definable", freeDefinableGenerator},
+    TypeEntry{"Incremental", incrementalGenerator},
+    TypeEntry{"Decremental", decrementalGenerator},
+    TypeEntry{"Random price", randomPriceGenerator},
+    TypeEntry{"Masculin name", masculineNameGenerator},
+    TypeEntry{"Feminin name", feminineNameGenerator},
+    TypeEntry{"Prename", feminineNameGenerator},
+    TypeEntry{"Username (Unique)", usernameGenerator},
+    TypeEntry{"eMail", emailGenerator},
+    TypeEntry{"Name (Random gender)", randomGenderNameGenerator},
+};
+static_assert(standardTable.size() == type::randomGenderName + 1,
+              "every standard type has its index in type::Index");
+
+} // namespace
+
+TypeTable standardTypes() {
+    return standardTable;
 }
 
 } // namespace rowsmith

@@ -1,23 +1,15 @@
 #include "export/rowbuilder.h"
 
-#include "columns/columnobject.h"
-#include "columns/columntable.h"
-#include "export/exportprogress.h"
-#include "export/memorybudget.h"
-#include "generators/numbers.h"
+#include "core/exportprogress.h"
+#include "core/memorybudget.h"
+#include "generators/columnobject.h"
 
 #include <limits>
 #include <new>
 
-#include <QLineEdit>
-
 namespace rowsmith {
 
 namespace {
-
-std::string textOf(const QLineEdit* field) {
-    return field->text().toStdString();
-}
 
 void sendExported(std::span<ColumnObject* const> columns) {
     for (ColumnObject* column : columns)
@@ -40,19 +32,6 @@ void reserveForAllRows(std::string& text, std::size_t openingSize, std::int32_t 
 }
 
 } // namespace
-
-ExportInputs readExportInputs(const ColumnTable& table) {
-    ExportInputs inputs{textOf(table.quantityField()), textOf(table.tableNameField()), {}, {}};
-    for (const auto& row : table.rows()) {
-        inputs.columnNames.push_back(textOf(row->nameField));
-        inputs.columns.push_back(row->column.get());
-    }
-    return inputs;
-}
-
-std::int32_t rowCountOf(std::string_view quantity) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(parseInteger(quantity)));
-}
 
 std::string buildRows(std::span<ColumnObject* const> columns, std::int32_t rowCount,
                       std::string_view opening, const RowAppender& appendRow,

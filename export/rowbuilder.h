@@ -1,33 +1,18 @@
 #pragma once
 
-// What the SQL and XML writers share: reading the column table once per export, and driving its
-// generators row by row into one text.
+// What the SQL and XML writers share: driving the generators of the columns the column table hands
+// over row by row into one text.
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace rowsmith {
 
 class ColumnObject;
 class ExportProgress;
-class ColumnTable;
-
-// The fields of the column table as they stand when an export starts.
-struct ExportInputs {
-    std::string quantity;
-    std::string tableName;
-    std::vector<std::string> columnNames;
-    std::vector<ColumnObject*> columns;
-};
-
-ExportInputs readExportInputs(const ColumnTable& table);
-
-// The quantity text as a row count: parseInteger, cut to its low 32 bits, read as signed.
-std::int32_t rowCountOf(std::string_view quantity);
 
 using RowAppender = std::function<void(std::string& out, std::span<const std::string> values)>;
 

@@ -1,6 +1,6 @@
 #include "generators/attributewidgets.h"
 
-#include "columns/columnobject.h"
+#include "generators/columnobject.h"
 
 #include <limits>
 #include <unordered_map>
@@ -25,27 +25,45 @@ void forgetFieldText(const QLineEdit* field) {
 
 } // namespace
 
-QLabel* createLabel(const ColumnObject& column, Placement at, const char* text) {
+AttributeWidgets::~AttributeWidgets() {
+    for (auto& [widget, at] : widgets_)
+        delete widget.data();
+}
+
+QLabel* AttributeWidgets::addLabel(const ColumnObject& column, Placement at, const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text), column.container());
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label->setGeometry(column.originX() + at.dx, column.originY() + at.dy, at.width, at.height);
-    label->show();
+    place(label, column, at);
     return label;
 }
 
-QLineEdit* createField(const ColumnObject& column, Placement at, Qt::Alignment alignment) {
+QLineEdit* AttributeWidgets::addField(const ColumnObject& column, Placement at,
+                                      Qt::Alignment alignment) {
     auto* field = new QLineEdit(column.container());
     field->setMaxLength(std::numeric_limits<int>::max());
     field->setAlignment(alignment | Qt::AlignVCenter);
-    field->setGeometry(column.originX() + at.dx, column.originY() + at.dy, at.width, at.height);
-    field->show();
+    place(field, column, at);
     QObject::connect(field, &QLineEdit::textChanged, field, [field] { forgetFieldText(field); });
     QObject::connect(field, &QObject::destroyed, [field] { forgetFieldText(field); });
     return field;
 }
 
-void moveToOrigin(QWidget* widget, const ColumnObject& column, Placement at) {
-    widget->move(column.originX() + at.dx, column.originY() + at.dy);
+void AttributeWidgets::moveTo(const ColumnObject& column) {
+    for (auto& [widget, at] : widgets_)
+        widget->move(column.originX() + at.dx, column.originY() + at.dy);
+}
+
+void AttributeWidgets::place(QWidget* widget, const ColumnObject& column, Placement at) {
+    widget->setGeometry(column.originX() + at.dx, column.originY() + at.dy, at.width, at.height);
+    widget->show();
+    widgets_.emplace_back(widget, at);
+}
+
+void moveOrRelease(ColumnObject& column, std::string_view message) {
+    if (message == message::move)
+        column.state<WidgetState>().widgets.moveTo(column);
+    else if (message == message::release)
+        column.setState(nullptr);
 }
 
 const std::string& fieldText(const QLineEdit* field) {

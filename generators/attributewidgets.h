@@ -1,10 +1,18 @@
 #pragma once
 
-// Helpers for the labels and fields that generators place in a column row's attribute area.
-// Positions are offsets from the column object's attribute-area origin.
+// The labels and fields that generators place in a column row's attribute area. Positions are
+// offsets from the column object's attribute-area origin.
 
+#include "generators/columnobject.h"
+#include "generators/generator.h"
+
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include <QPointer>
 #include <Qt>
 
 class QLabel;
@@ -13,8 +21,6 @@ class QWidget;
 
 namespace rowsmith {
 
-class ColumnObject;
-
 struct Placement {
     int dx;
     int dy;
@@ -22,14 +28,55 @@ struct Placement {
     int height;
 };
 
-// A right-aligned static label, created in the column's container.
-QLabel* createLabel(const ColumnObject& column, Placement at, const char* text);
-// An empty single-line field without length limit, created in the column's container.
-QLineEdit* createField(const ColumnObject& column, Placement at, Qt::Alignment alignment);
-// Moves a widget to its place for the column's current origin, keeping its size.
-void moveToOrigin(QWidget* widget, const ColumnObject& column, Placement at);
-// A field made by createField: its text as UTF-8 bytes, converted again only after the text
-// changed. The reference stays valid until the next call.
+// A generator's attribute widgets with their placements: created in the column's container at its
+// origin, moved together, destroyed together with this object.
+class AttributeWidgets final {
+public:
+    AttributeWidgets() = default;
+    ~AttributeWidgets();
+    AttributeWidgets(const AttributeWidgets&) = delete;
+    AttributeWidgets& operator=(const AttributeWidgets&) = delete;
+
+    // A right-aligned static label.
+    QLabel* addLabel(const ColumnObject& column, Placement at, const char* text);
+    // An empty single-line field without length limit.
+    QLineEdit* addField(const ColumnObject& column, Placement at, Qt::Alignment alignment);
+    // Moves every widget to its place for the column's current origin, keeping its size.
+    void moveTo(const ColumnObject& column);
+
+private:
+    void place(QWidget* widget, const ColumnObject& column, Placement at);
+
+    // Guarded: a window that goes first takes its widgets with it.
+    std::vector<std::pair<QPointer<QWidget>, Placement>> widgets_;
+};
+
+// Base of the state records of generators that have attribute widgets.
+struct WidgetState : GeneratorState {
+    AttributeWidgets widgets;
+};
+
+// The answer of every generator with attribute widgets to "move" (the widgets go to the new
+// origin) and "release" (the state goes, and its widgets with it). The column's state must be a
+// WidgetState; other messages are left alone.
+void moveOrRelease(ColumnObject& column, std::string_view message);
+
+// The protocol procedure of a generator with attribute widgets: "ctor" stores a State made from the
+// column (its constructor creates the widgets), "getContent" answers value(state), "move" and
+// "release" are moveOrRelease.
+template <class State, auto value>
+std::string widgetGenerator(ColumnObject& column, std::string_view message) {
+    if (message == message::getContent)
+        return value(column.state<State>());
+    if (message == message::ctor)
+        column.setState(std::make_unique<State>(column));
+    else
+        moveOrRelease(column, message);
+    return {};
+}
+
+// A field made by addField: its text as UTF-8 bytes, converted again only after the text changed.
+// The reference stays valid until the next call.
 const std::string& fieldText(const QLineEdit* field);
 
 } // namespace rowsmith

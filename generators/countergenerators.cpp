@@ -1,8 +1,6 @@
 #include "generators/countergenerators.h"
 
-#include "columns/columnobject.h"
-#include "generators/attributewidgets.h"
-#include "generators/numbers.h"
+#include "core/numbers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +16,7 @@ constexpr Placement contentFieldAt{120, 0, 200, 25};
 
 template <std::int32_t step> std::string counterValue(CounterState& state) {
     if (!state.started) {
-        state.current = counterStart(fieldText(state.startField));
+        state.current = parseInteger32(fieldText(state.startField));
         state.started = true;
     }
     const std::int32_t value = state.current;
@@ -32,33 +30,20 @@ std::string freeDefinableValue(const TextState& state) {
 
 template <std::int32_t step>
 std::string counterGenerator(ColumnObject& column, std::string_view message) {
-    if (message == message::getContent)
-        return counterValue<step>(column.state<CounterState>());
-    if (message == message::ctor) {
-        auto state = std::make_unique<CounterState>();
-        state->startLabel = createLabel(column, startLabelAt, "Start from:");
-        state->startField = createField(column, startFieldAt, Qt::AlignLeft);
-        column.setState(std::move(state));
-    } else if (message == message::exported) {
+    if (message == message::exported)
         column.state<CounterState>().started = false;
-    } else if (message == message::move) {
-        auto& state = column.state<CounterState>();
-        moveToOrigin(state.startLabel, column, startLabelAt);
-        moveToOrigin(state.startField, column, startFieldAt);
-    } else if (message == message::release) {
-        auto& state = column.state<CounterState>();
-        delete state.startField;
-        delete state.startLabel;
-        column.setState(nullptr);
-    }
-    return {};
+    return widgetGenerator<CounterState, counterValue<step>>(column, message);
 }
 
 } // namespace
 
-std::int32_t counterStart(std::string_view text) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(parseInteger(text)));
-}
+CounterState::CounterState(const ColumnObject& column)
+    : startLabel(widgets.addLabel(column, startLabelAt, "Start from:")),
+      startField(widgets.addField(column, startFieldAt, Qt::AlignLeft)) {}
+
+TextState::TextState(const ColumnObject& column)
+    : contentLabel(widgets.addLabel(column, contentLabelAt, "Content:")),
+      contentField(widgets.addField(column, contentFieldAt, Qt::AlignLeft)) {}
 
 std::int32_t stepCounter(std::int32_t current, std::int32_t step) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(current) +
@@ -74,24 +59,7 @@ std::string decrementalGenerator(ColumnObject& column, std::string_view message)
 }
 
 std::string freeDefinableGenerator(ColumnObject& column, std::string_view message) {
-    if (message == message::getContent)
-        return freeDefinableValue(column.state<TextState>());
-    if (message == message::ctor) {
-        auto state = std::make_unique<TextState>();
-        state->contentLabel = createLabel(column, contentLabelAt, "Content:");
-        state->contentField = createField(column, contentFieldAt, Qt::AlignLeft);
-        column.setState(std::move(state));
-    } else if (message == message::move) {
-        auto& state = column.state<TextState>();
-        moveToOrigin(state.contentLabel, column, contentLabelAt);
-        moveToOrigin(state.contentField, column, contentFieldAt);
-    } else if (message == message::release) {
-        auto& state = column.state<TextState>();
-        delete state.contentField;
-        delete state.contentLabel;
-        column.setState(nullptr);
-    }
-    return {};
+    return widgetGenerator<TextState, freeDefinableValue>(column, message);
 }
 
 } // namespace rowsmith

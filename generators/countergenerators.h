@@ -4,7 +4,7 @@
 // and start again from it in every export; "Free definable" repeats the text typed into
 // "Content:". The two counters share their widgets and state record and differ in their step.
 
-#include "columns/generator.h"
+#include "generators/attributewidgets.h"
 
 #include <cstdint>
 
@@ -13,22 +13,22 @@ class QLineEdit;
 
 namespace rowsmith {
 
-struct CounterState final : GeneratorState {
-    QLineEdit* startField = nullptr;
-    QLabel* startLabel = nullptr;
+struct CounterState final : WidgetState {
+    explicit CounterState(const ColumnObject& column);
+    QLabel* startLabel;
+    QLineEdit* startField;
     // false until the first value of an export has read the start value.
     bool started = false;
     // The value the next "getContent" returns.
     std::int32_t current = 0;
 };
 
-struct TextState final : GeneratorState {
-    QLineEdit* contentField = nullptr;
-    QLabel* contentLabel = nullptr;
+struct TextState final : WidgetState {
+    explicit TextState(const ColumnObject& column);
+    QLabel* contentLabel;
+    QLineEdit* contentField;
 };
 
-// The start value of a typed text: parseInteger, cut to its low 32 bits.
-std::int32_t counterStart(std::string_view text);
 // The value after current, one step on, wrapping around in 32-bit two's complement.
 std::int32_t stepCounter(std::int32_t current, std::int32_t step);
 

@@ -1,11 +1,9 @@
 #include "generators/loremipsum.h"
 
-#include "columns/columnobject.h"
-#include "export/memorybudget.h"
-#include "generators/attributewidgets.h"
-#include "generators/numbers.h"
-#include "generators/random.h"
-#include "generators/wordlists.h"
+#include "core/memorybudget.h"
+#include "core/numbers.h"
+#include "core/random.h"
+#include "core/wordlists.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,12 +22,15 @@ std::string loremIpsumValue(const LoremState& state) {
     // The list is asked for before the field is read, so a missing file is reported whatever
     // the field holds.
     const WordList& words = getWordList(wordlist::randomWords);
-    const auto count = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(parseInteger(fieldText(state.maxWordsField))));
+    const std::int32_t count = parseInteger32(fieldText(state.maxWordsField));
     return loremWords(words, count, randomSource());
 }
 
 } // namespace
+
+LoremState::LoremState(const ColumnObject& column)
+    : maxWordsLabel(widgets.addLabel(column, maxWordsLabelAt, "Maximum of words:")),
+      maxWordsField(widgets.addField(column, maxWordsFieldAt, Qt::AlignRight)) {}
 
 std::string loremWords(const WordList& words, std::int32_t count, RandomSource& random) {
     std::string text;
@@ -52,24 +53,7 @@ std::string loremWords(const WordList& words, std::int32_t count, RandomSource& 
 }
 
 std::string loremIpsumGenerator(ColumnObject& column, std::string_view message) {
-    if (message == message::getContent)
-        return loremIpsumValue(column.state<LoremState>());
-    if (message == message::ctor) {
-        auto state = std::make_unique<LoremState>();
-        state->maxWordsLabel = createLabel(column, maxWordsLabelAt, "Maximum of words:");
-        state->maxWordsField = createField(column, maxWordsFieldAt, Qt::AlignRight);
-        column.setState(std::move(state));
-    } else if (message == message::move) {
-        auto& state = column.state<LoremState>();
-        moveToOrigin(state.maxWordsLabel, column, maxWordsLabelAt);
-        moveToOrigin(state.maxWordsField, column, maxWordsFieldAt);
-    } else if (message == message::release) {
-        auto& state = column.state<LoremState>();
-        delete state.maxWordsField;
-        delete state.maxWordsLabel;
-        column.setState(nullptr);
-    }
-    return {};
+    return widgetGenerator<LoremState, loremIpsumValue>(column, message);
 }
 
 } // namespace rowsmith

@@ -3,7 +3,7 @@
 // "Lorem ipsum": exactly as many words from the "randomWords" list as "Maximum of words:" holds,
 // separated by single spaces.
 
-#include "columns/generator.h"
+#include "generators/attributewidgets.h"
 
 #include <cstdint>
 
@@ -15,9 +15,10 @@ namespace rowsmith {
 class RandomSource;
 class WordList;
 
-struct LoremState final : GeneratorState {
-    QLineEdit* maxWordsField = nullptr;
-    QLabel* maxWordsLabel = nullptr;
+struct LoremState final : WidgetState {
+    explicit LoremState(const ColumnObject& column);
+    QLabel* maxWordsLabel;
+    QLineEdit* maxWordsField;
 };
 
 // count random picks from words joined by single spaces; the empty text for a count of 0 or less.

@@ -1,7 +1,7 @@
 #include "generators/wordlistgenerators.h"
 
-#include "generators/random.h"
-#include "generators/wordlists.h"
+#include "core/random.h"
+#include "core/wordlists.h"
 
 namespace rowsmith {
 

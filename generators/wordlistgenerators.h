@@ -4,7 +4,7 @@
 // "Name (Random gender)": values picked at random from the word lists. These generators have no
 // attribute widgets and no state; they ask the cache for their lists on every value.
 
-#include "columns/generator.h"
+#include "generators/generator.h"
 
 namespace rowsmith {
 

@@ -2,22 +2,22 @@
 // the toolbar, each type picked from its row's type list, names and attributes typed into the
 // fields. Both export buttons then write files; the SQL script is loaded into MariaDB and the XML
 // document read with libxml2, and every value must have the shape its type and attributes promise.
+#include "app/exportcommand.h"
 #include "app/mainwindow.h"
 #include "columns/columntable.h"
-#include "export/exportcommand.h"
-#include "generators/usernames.h"
-#include "generators/wordlists.h"
+#include "core/usernames.h"
+#include "core/wordlists.h"
+#include "tests/support/files.h"
 #include "tests/support/mariadbserver.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/toolbarclicks.h"
 #include "tests/support/widgetfinder.h"
+#include "tests/support/xmlreader.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -270,11 +270,6 @@ void expectValuesFit(const std::vector<std::vector<std::string>>& rows) {
     expectNewestUsernamesRegistered(rows);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 std::string sqlIdentifier(const std::string& name) {
     std::string quoted = "`";
     for (const char c : name)
@@ -297,33 +292,19 @@ struct XmlTable {
     std::vector<std::vector<std::string>> rows;
 };
 
-XmlTable readXmlTable(const std::string& document) {
-    XmlTable table;
-    xmlDocPtr doc =
-        xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) {
-        ADD_FAILURE() << "not well-formed XML";
-        return table;
-    }
-    const auto text = [](const xmlChar* chars) {
-        return std::string(reinterpret_cast<const char*>(chars));
-    };
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    table.root = text(root->name);
-    for (const xmlNode* element = root->children; element; element = element->next) {
-        table.elementNames.push_back(text(element->name));
+// The strict reader's document, split into names and values.
+XmlTable readXmlTable(const std::string& text) {
+    const test::XmlDocument document = test::readXml(text);
+    XmlTable table{document.root, {}, {}, {}};
+    for (const test::XmlElement& element : document.elements) {
+        table.elementNames.push_back(element.name);
         auto& names = table.attributeNames.emplace_back();
         auto& values = table.rows.emplace_back();
-        for (const xmlAttr* attribute = element->properties; attribute;
-             attribute = attribute->next) {
-            names.push_back(text(attribute->name));
-            xmlChar* value = xmlNodeListGetString(doc, attribute->children, 1);
-            values.push_back(value ? text(value) : std::string());
-            xmlFree(value);
+        for (const auto& [name, value] : element.attributes) {
+            names.push_back(name);
+            values.push_back(value);
         }
     }
-    xmlFreeDoc(doc);
     return table;
 }
 
@@ -331,6 +312,7 @@ class AllTypesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearWordListCache();
+        programFolder = wordListFolder();
         setWordListFolder(shippedWordLists.string());
         clearUsernameRegistry();
         forgetRememberedFolder();
@@ -339,7 +321,7 @@ protected:
     }
 
     void TearDown() override {
-        setWordListFolder({});
+        setWordListFolder(programFolder);
         clearWordListCache();
     }
 
@@ -374,7 +356,8 @@ protected:
         QAbstractItemView* popup = list->view();
         ASSERT_TRUE(popup->isVisible()) << "the type list did not open";
         for (int step = 0; popup->currentIndex().data().toString() != type; ++step) {
-            ASSERT_LT(step, typeCount) << type << " is not in the type list";
+            ASSERT_LT(step, static_cast<int>(standardTypes().size()))
+                << type << " is not in the type list";
             QTest::keyClick(popup, Qt::Key_Down);
         }
         QTest::keyClick(popup, Qt::Key_Return);
@@ -417,9 +400,10 @@ protected:
         test::clickToolbarButton(window, button);
         EXPECT_TRUE(dialogs.saveChoices.empty()) << button << " showed no save dialog";
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
-        return readFile(path);
+        return test::readFile(path);
     }
 
+    std::string programFolder;
     test::RecordingDialogs dialogs;
     QTemporaryDir folder;
     MainWindow window;

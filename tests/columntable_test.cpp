@@ -31,12 +31,14 @@ template <int index> std::string recordingGenerator(ColumnObject& column, std::s
     return standardTypes()[index].generator(column, m);
 }
 
-template <std::size_t... i> TypeTable recordingTypes(std::index_sequence<i...>) {
-    return TypeTable{{{standardTypes()[i].name, recordingGenerator<static_cast<int>(i)>}...}};
+template <std::size_t... i> std::vector<TypeEntry> recordingTypes(std::index_sequence<i...>) {
+    return {{standardTypes()[i].name, recordingGenerator<static_cast<int>(i)>}...};
 }
 
-const TypeTable& recordingTable() {
-    static const TypeTable table = recordingTypes(std::make_index_sequence<typeCount>());
+// The standard types, each recording its messages before passing them on.
+TypeTable recordingTable() {
+    static const std::vector<TypeEntry> table =
+        recordingTypes(std::make_index_sequence<type::randomGenderName + 1>());
     return table;
 }
 
@@ -91,11 +93,11 @@ TEST_F(ColumnTableTest, StartsEmptyAndTheFirstRowIsANumberRange) {
 
 TEST_F(ColumnTableTest, TypeListOffersTheFifteenTypesInOrder) {
     table.addColumn();
-    const QStringList expected = {"Number range",  "Lorem ipsum",   "City",
-                                  "Country",       "Hobbies",       "Free definable",
-                                  "Incremental",   "Decremental",   "Random price",
-                                  "Masculin name", "Feminin name",  "Prename",
-                                  "Username (Unique)", "eMail",     "Name (Random gender)"};
+    const QStringList expected = {"Number range",      "Lorem ipsum",  "City",
+                                  "Country",           "Hobbies",      "Free definable",
+                                  "Incremental",       "Decremental",  "Random price",
+                                  "Masculin name",     "Feminin name", "Prename",
+                                  "Username (Unique)", "eMail",        "Name (Random gender)"};
     QStringList shown;
     for (int i = 0; i < row(0).typeList->count(); ++i)
         shown << row(0).typeList->itemText(i);
@@ -188,8 +190,8 @@ TEST_F(ColumnTableTest, DeletingAMiddleRowMovesTheRestUpWithTheirText) {
     EXPECT_EQ(inner()->height(), 75);
     EXPECT_EQ(row(1).typeList->y(), 25);
     // The deleted row's generator is released; every remaining row moves, also the first.
-    EXPECT_EQ(protocolLog, (decltype(protocolLog){
-                               {0, "release"}, {0, "move"}, {0, "move"}, {0, "move"}}));
+    EXPECT_EQ(protocolLog,
+              (decltype(protocolLog){{0, "release"}, {0, "move"}, {0, "move"}, {0, "move"}}));
 
     // A second click at the same place hits the row that moved up.
     clickDeleteAt(25 + 12);
@@ -215,7 +217,7 @@ TEST_F(ColumnTableTest, NamesAreNotKeptUniqueAndAnEmptyTableStartsAgainAtTheTop)
 TEST_F(ColumnTableTest, FlushLeavesOneFreshRowAndKeepsTheFields) {
     for (int i = 0; i < 5; ++i)
         table.addColumn();
-    row(0).typeList->setCurrentIndex(8);
+    row(0).typeList->setCurrentIndex(type::randomPrice);
     table.quantityField()->setText("7");
     table.tableNameField()->setText("people");
     protocolLog.clear();
@@ -227,7 +229,7 @@ TEST_F(ColumnTableTest, FlushLeavesOneFreshRowAndKeepsTheFields) {
     EXPECT_EQ(inner()->height(), 25);
     EXPECT_EQ(table.quantityField()->text(), "7");
     EXPECT_EQ(table.tableNameField()->text(), "people");
-    EXPECT_EQ(protocolLog, (decltype(protocolLog){{8, "release"},
+    EXPECT_EQ(protocolLog, (decltype(protocolLog){{type::randomPrice, "release"},
                                                   {0, "release"},
                                                   {0, "release"},
                                                   {0, "release"},
@@ -242,13 +244,13 @@ TEST_F(ColumnTableTest, ChoosingAnotherTypeReleasesTheOldGeneratorThenCreatesThe
     QTest::keyClicks(fromField(0), "5");
     protocolLog.clear();
 
-    row(0).typeList->setCurrentIndex(8);
-    EXPECT_EQ(protocolLog, (decltype(protocolLog){{0, "release"}, {8, "ctor"}}));
-    EXPECT_EQ(row(0).column->typeIndex(), 8);
+    row(0).typeList->setCurrentIndex(type::randomPrice);
+    EXPECT_EQ(protocolLog, (decltype(protocolLog){{0, "release"}, {type::randomPrice, "ctor"}}));
+    EXPECT_EQ(row(0).column->typeIndex(), type::randomPrice);
     ASSERT_NE(fromField(0), nullptr);
     EXPECT_TRUE(fromField(0)->text().isEmpty()) << "new widgets start empty";
 
-    row(0).typeList->setCurrentIndex(2);
+    row(0).typeList->setCurrentIndex(type::city);
     EXPECT_EQ(fromField(0), nullptr) << "a type without attributes leaves the area empty";
 }
 
@@ -261,7 +263,7 @@ TEST_F(ColumnTableTest, ChoosingTheSelectedEntryKeepsTheWidgetsAndTheirText) {
     QComboBox* list = row(0).typeList;
     list->showPopup();
     list->hidePopup();
-    list->setCurrentIndex(0);
+    list->setCurrentIndex(type::numberRange);
     EXPECT_EQ(table.onWidgetEvent(list), 0);
     EXPECT_EQ(table.onWidgetEvent(row(0).nameField), 0);
     EXPECT_EQ(table.onWidgetEvent(table.quantityField()), 0);
@@ -329,7 +331,7 @@ TEST(MainWindow, OpensFixedCentredWithOneRow) {
 TEST(MainWindow, EveryLabelTextFitsItsWidget) {
     MainWindow window;
     ColumnTable& table = window.columnTable();
-    for (int type = 0; type < typeCount; ++type) {
+    for (int type = 0; type < static_cast<int>(standardTypes().size()); ++type) {
         table.rows()[0]->typeList->setCurrentIndex(type);
         for (QLabel* label : window.findChildren<QLabel*>()) {
             const QRect available = label->contentsRect();

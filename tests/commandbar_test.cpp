@@ -105,7 +105,7 @@ TEST_F(ToolbarTest, AddColumnAppendsRowsUntilTheTableIsFull) {
 TEST_F(ToolbarTest, FlushColumnListLeavesOneFreshRow) {
     clickToolbarButton(window, "Add column");
     clickToolbarButton(window, "Add column");
-    table().rows()[0]->typeList->setCurrentIndex(8);
+    table().rows()[0]->typeList->setCurrentIndex(type::randomPrice);
     table().rows()[2]->nameField->setText("price");
 
     clickToolbarButton(window, "Flush column list");

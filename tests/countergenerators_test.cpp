@@ -1,5 +1,6 @@
-#include "columns/columnobject.h"
 #include "columns/typetable.h"
+#include "core/numbers.h"
+#include "generators/columnobject.h"
 #include "generators/countergenerators.h"
 #include "tests/support/scriptedrandom.h"
 
@@ -14,9 +15,7 @@ namespace {
 
 using test::ScriptedRandomSource;
 
-constexpr int freeDefinable = 5;
-constexpr int incremental = 6;
-constexpr int decremental = 7;
+using enum type::Index;
 
 // The widgets of the three types, whichever state record holds them.
 struct AttributeWidgets {
@@ -72,7 +71,7 @@ TEST_P(CounterWidgetTest, ReleaseDestroysBothWidgets) {
 
 TEST_P(CounterWidgetTest, SwitchingAwayAndBackGivesEmptyWidgets) {
     QTest::keyClicks(widgets().field, "9");
-    column.changeType(0);
+    column.changeType(type::numberRange);
     column.changeType(GetParam());
     EXPECT_EQ(widgets().field->text(), "");
     EXPECT_EQ(container.findChildren<QWidget*>().size(), 2);
@@ -179,8 +178,8 @@ TEST(CounterStep, WrapsInThirtyTwoBits) {
     EXPECT_EQ(stepCounter(5, -1), 4);
     EXPECT_EQ(stepCounter(INT32_MAX, 1), INT32_MIN);
     EXPECT_EQ(stepCounter(INT32_MIN, -1), INT32_MAX);
-    EXPECT_EQ(counterStart("4294967295"), -1);
-    EXPECT_EQ(counterStart("-4294967297"), -1);
+    EXPECT_EQ(parseInteger32("4294967295"), -1);
+    EXPECT_EQ(parseInteger32("-4294967297"), -1);
 }
 
 class FreeDefinableTest : public ::testing::TestWithParam<const char*> {};

@@ -1,5 +1,5 @@
 // The production save dialog and question box, answered through their widgets as a user would.
-#include "app/dialogs.h"
+#include "app/qtdialogs.h"
 
 #include <functional>
 

@@ -1,13 +1,13 @@
 // The two export buttons, clicked on the real toolbar, with the save dialog answered by the test.
+#include "app/exportcommand.h"
 #include "app/mainwindow.h"
-#include "export/exportcommand.h"
+#include "tests/support/files.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/toolbarclicks.h"
 
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <sys/resource.h>
 
 #include <QClipboard>
@@ -25,6 +25,7 @@ namespace {
 using test::clickToolbarButton;
 using test::ProtocolEntry;
 using test::protocolLog;
+using test::readFile;
 using test::RecordingDialogs;
 using test::ShownMessage;
 
@@ -42,11 +43,6 @@ struct Kind {
 };
 const Kind sql{"Export (SQL)", ".sql", &twoSqlRows, ""};
 const Kind xml{"Export (XML)", ".xml", &twoXmlRows, "<mytable></mytable>"};
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

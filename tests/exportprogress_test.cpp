@@ -1,15 +1,17 @@
 // Long exports: progress reports, the progress window, Cancel and the refused close.
+#include "app/exportcommand.h"
 #include "app/exportprogressdialog.h"
 #include "app/mainwindow.h"
-#include "export/exportcommand.h"
-#include "export/exportprogress.h"
+#include "columns/typetable.h"
+#include "core/exportprogress.h"
+#include "export/sqlwriter.h"
+#include "export/xmlwriter.h"
+#include "tests/support/files.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/toolbarclicks.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,9 +28,10 @@ namespace rowsmith {
 namespace {
 
 using test::clickToolbarButton;
+using test::readFile;
 using test::RecordingDialogs;
 
-constexpr int incremental = 6;
+using enum type::Index;
 
 // Answers progress reports from a script and records them.
 class ScriptedProgress final : public ExportProgress {
@@ -43,11 +46,6 @@ public:
 private:
     std::vector<bool> answers_;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 QProgressDialog* visibleProgressDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -87,7 +85,7 @@ protected:
 TEST_F(LongExportTest, BuildReportsEveryFewThousandRowsWithTheTotal) {
     setQuantity("10000");
     ScriptedProgress progress({true, true});
-    const std::string text = table().buildSql(&progress);
+    const std::string text = buildSql(table(), &progress);
     using Reports = decltype(progress.reports);
     EXPECT_EQ(progress.reports, (Reports{{4096, 10000}, {8192, 10000}}));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10000);
@@ -95,11 +93,11 @@ TEST_F(LongExportTest, BuildReportsEveryFewThousandRowsWithTheTotal) {
 
 TEST_F(LongExportTest, ACancelledBuildStillEndsTheExportForEveryColumn) {
     ScriptedProgress progress({true, false});
-    EXPECT_THROW(table().buildXml(&progress), ExportCancelled);
+    EXPECT_THROW(buildXml(table(), &progress), ExportCancelled);
     EXPECT_EQ(progress.reports.size(), 2u);
     // "exported" reached the counter: the next export starts again at the start value.
     setQuantity("2");
-    EXPECT_EQ(table().buildXml(), "<mytable><line id=\"1\" /><line id=\"2\" /></mytable>");
+    EXPECT_EQ(buildXml(table()), "<mytable><line id=\"1\" /><line id=\"2\" /></mytable>");
 }
 
 TEST_F(LongExportTest, CancelInTheProgressWindowDeliversNothing) {

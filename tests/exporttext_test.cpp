@@ -1,7 +1,7 @@
 // The text pieces of the SQL script and the XML document, without any widget.
-#include "export/rowbuilder.h"
-#include "export/sqlwriter.h"
-#include "export/xmlwriter.h"
+#include "core/numbers.h"
+#include "core/sqltext.h"
+#include "core/xmltext.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(RowCount, IsTheQuantityCutToThirtyTwoBits) {
         {"2147483648", -2147483647 - 1},
     };
     for (const auto& [quantity, rows] : cases)
-        EXPECT_EQ(rowCountOf(quantity), rows) << quantity;
+        EXPECT_EQ(parseInteger32(quantity), rows) << quantity;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "columns/columnobject.h"
 #include "columns/typetable.h"
+#include "generators/columnobject.h"
 #include "generators/loremipsum.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
@@ -20,7 +20,7 @@ using test::ScriptedRandomSource;
 using test::ShownMessage;
 using test::WordListSandbox;
 
-constexpr int loremIpsum = 1;
+using enum type::Index;
 
 class LoremIpsumTest : public ::testing::Test {
 protected:

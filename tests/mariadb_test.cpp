@@ -1,5 +1,7 @@
 // Exported SQL scripts loaded into a real MariaDB server.
 #include "columns/columntable.h"
+#include "columns/typetable.h"
+#include "export/sqlwriter.h"
 #include "generators/rangegenerators.h"
 #include "tests/support/mariadbserver.h"
 #include "tests/support/recordingdialogs.h"
@@ -27,12 +29,7 @@ std::string hex(const std::string& bytes) {
 
 class MariaDbLoadTest : public ::testing::Test {
 protected:
-    void addColumns(const std::vector<std::string>& names) {
-        for (const auto& name : names) {
-            table.addColumn();
-            table.rows().back()->nameField->setText(QString::fromStdString(name));
-        }
-    }
+    void addColumns(const std::vector<std::string>& names) { test::addNamedColumns(table, names); }
 
     test::RecordingDialogs dialogs;
     QWidget window;
@@ -59,7 +56,7 @@ TEST_F(MariaDbLoadTest, HostileNamesAndValuesArriveByteForByte) {
             seq INT AUTO_INCREMENT PRIMARY KEY,
             `it's` TEXT, `back\slash` TEXT, `tick``tick` TEXT, `two words` TEXT, `Größe` TEXT
         ) CHARACTER SET utf8mb4)sql");
-    server.load("export_test", table.buildSql());
+    server.load("export_test", buildSql(table));
 
     const std::string stored = server.query("export_test", R"sql(
         SELECT HEX(`it's`), HEX(`back\slash`), HEX(`tick``tick`), HEX(`two words`), HEX(`Größe`)
@@ -73,9 +70,8 @@ TEST_F(MariaDbLoadTest, HostileNamesAndValuesArriveByteForByte) {
 }
 
 TEST_F(MariaDbLoadTest, EveryRowOfRandomPricesArrivesWithinItsBounds) {
-    constexpr int randomPrice = 8;
     addColumns({"Column 1", "label"});
-    table.rows()[0]->typeList->setCurrentIndex(randomPrice);
+    table.rows()[0]->typeList->setCurrentIndex(type::randomPrice);
     auto& range = table.rows()[0]->column->state<RangeState>();
     range.fromField->setText("1.5");
     range.toField->setText("99.99");
@@ -84,7 +80,7 @@ TEST_F(MariaDbLoadTest, EveryRowOfRandomPricesArrivesWithinItsBounds) {
     auto& server = mariaDbServer();
     server.query({}, "CREATE DATABASE prices");
     server.query("prices", "CREATE TABLE mytable (`Column 1` DECIMAL(10,2), label TEXT)");
-    server.load("prices", table.buildSql());
+    server.load("prices", buildSql(table));
 
     EXPECT_EQ(server.query("prices", "SELECT COUNT(*), MIN(`Column 1`) >= 1.5, "
                                      "MAX(`Column 1`) <= 99.99, SUM(label = 'v') FROM mytable"),

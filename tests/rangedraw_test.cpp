@@ -1,5 +1,5 @@
-#include "generators/numbers.h"
-#include "generators/rangegenerators.h"
+#include "core/numbers.h"
+#include "core/rangedraw.h"
 #include "tests/support/scriptedrandom.h"
 
 #include <set>
@@ -77,7 +77,8 @@ TEST(SystemRandomSource, EveryValueOfASmallRangeAppearsAndNothingOutside) {
 
 TEST(SystemRandomSource, DrawsStayWithinAnyMaximum) {
     SystemRandomSource random(12345);
-    for (std::uint64_t max : std::vector<std::uint64_t>{0, 1, 2, 1000, (1ULL << 63) + 5, UINT64_MAX - 1}) {
+    for (std::uint64_t max :
+         std::vector<std::uint64_t>{0, 1, 2, 1000, (1ULL << 63) + 5, UINT64_MAX - 1}) {
         for (int i = 0; i < 200; ++i)
             ASSERT_LE(random.uniform(max), max);
     }

@@ -1,5 +1,5 @@
-#include "columns/columnobject.h"
 #include "columns/typetable.h"
+#include "generators/columnobject.h"
 #include "generators/rangegenerators.h"
 #include "tests/support/scriptedrandom.h"
 
@@ -14,8 +14,7 @@ namespace {
 
 using test::ScriptedRandomSource;
 
-constexpr int numberRange = 0;
-constexpr int randomPrice = 8;
+using enum type::Index;
 
 class RangeGeneratorTest : public ::testing::TestWithParam<int> {
 protected:
@@ -106,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypedRange{numberRange, "- 4", "2", {0}, {2}, {"0"}},
         TypedRange{
             numberRange, "5000000000", "5000000002", {0, 2}, {2, 2}, {"5000000000", "5000000002"}},
-        TypedRange{randomPrice, "9.99", "19.99", {0, 1000, 1}, {1000, 1000, 1000},
+        TypedRange{randomPrice,
+                   "9.99",
+                   "19.99",
+                   {0, 1000, 1},
+                   {1000, 1000, 1000},
                    {"9.99", "19.99", "10.00"}},
         TypedRange{randomPrice, "5", "5", {0}, {0}, {"5.00"}},
         TypedRange{randomPrice, "-1", "1", {100, 0}, {200, 200}, {"0.00", "-1.00"}},

@@ -1,6 +1,6 @@
 // One format test for every word list the program ships: what the build copies beside the
 // executable must be clean UTF-8 text, one entry a line, without duplicates.
-#include "generators/wordlists.h"
+#include "core/wordlists.h"
 
 #include <filesystem>
 #include <fstream>

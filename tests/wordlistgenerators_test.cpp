@@ -1,6 +1,6 @@
-#include "columns/columnobject.h"
 #include "columns/typetable.h"
-#include "generators/wordlists.h"
+#include "core/wordlists.h"
+#include "generators/columnobject.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/wordlistsandbox.h"
@@ -19,14 +19,7 @@ using test::ScriptedRandomSource;
 using test::ShownMessage;
 using test::WordListSandbox;
 
-constexpr int city = 2;
-constexpr int country = 3;
-constexpr int hobbies = 4;
-constexpr int masculineName = 9;
-constexpr int feminineName = 10;
-constexpr int prename = 11;
-constexpr int email = 13;
-constexpr int randomGenderName = 14;
+using enum type::Index;
 
 class WordListGeneratorTest : public ::testing::Test {
 protected:
@@ -206,11 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Types, WordListProtocolTest,
                                            prename, email, randomGenderName));
 
 TEST(WordListFolder, IsTheExecutablesFolderUnlessATestSetsAnother) {
-    setWordListFolder({});
     EXPECT_EQ(wordListFolder(), QCoreApplication::applicationDirPath().toStdString());
     setWordListFolder("/somewhere");
     EXPECT_EQ(wordListFolder(), "/somewhere");
-    setWordListFolder({});
+    setWordListFolder(QCoreApplication::applicationDirPath().toStdString());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "generators/wordlists.h"
+#include "core/wordlists.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/wordlistsandbox.h"

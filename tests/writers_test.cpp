@@ -1,10 +1,10 @@
 // buildSql and buildXml of a real column table whose columns give scripted values.
 #include "columns/columntable.h"
+#include "export/sqlwriter.h"
+#include "export/xmlwriter.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include "tests/support/xmlreader.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -25,18 +25,13 @@ class WriterTest : public ::testing::Test {
 protected:
     void SetUp() override { protocolLog().clear(); }
 
-    void addColumns(const std::vector<std::string>& names) {
-        for (const auto& name : names) {
-            table.addColumn();
-            table.rows().back()->nameField->setText(QString::fromStdString(name));
-        }
-    }
+    void addColumns(const std::vector<std::string>& names) { test::addNamedColumns(table, names); }
     void setQuantity(const char* text) { table.quantityField()->setText(text); }
     void setTableName(const std::string& name) {
         table.tableNameField()->setText(QString::fromStdString(name));
     }
     std::string build(Writer writer) {
-        return writer == Writer::Sql ? table.buildSql() : table.buildXml();
+        return writer == Writer::Sql ? buildSql(table) : buildXml(table);
     }
     const ColumnObject* column(std::size_t i) { return table.rows().at(i)->column.get(); }
     std::vector<ProtocolEntry> exportMessages() {
@@ -57,15 +52,15 @@ TEST_F(WriterTest, SqlOfTwoRowsIsExactlyTwoStatements) {
     addColumns({"id", "name"});
     scriptColumns(table, {{"1", "2"}, {"Tom", "Bo"}});
     setQuantity("2");
-    EXPECT_EQ(table.buildSql(), "INSERT `mytable` (`id`,`name`) VALUES('1','Tom'); \r\n"
-                                "INSERT `mytable` (`id`,`name`) VALUES('2','Bo'); \r\n");
+    EXPECT_EQ(buildSql(table), "INSERT `mytable` (`id`,`name`) VALUES('1','Tom'); \r\n"
+                               "INSERT `mytable` (`id`,`name`) VALUES('2','Bo'); \r\n");
 }
 
 TEST_F(WriterTest, XmlOfTwoRowsIsExactlyOneLine) {
     addColumns({"Column 1", "Column 2"});
     scriptColumns(table, {{"1", "2"}, {"Tom", "Bo"}});
     setQuantity("2");
-    EXPECT_EQ(table.buildXml(),
+    EXPECT_EQ(buildXml(table),
               "<mytable><line Column1=\"1\" Column2=\"Tom\" /><line Column1=\"2\" Column2=\"Bo\" "
               "/></mytable>");
 }
@@ -73,17 +68,17 @@ TEST_F(WriterTest, XmlOfTwoRowsIsExactlyOneLine) {
 TEST_F(WriterTest, WithoutColumnsEveryRowKeepsItsFrame) {
     setTableName("");
     setQuantity("2");
-    EXPECT_EQ(table.buildSql(), "INSERT `` () VALUES(); \r\nINSERT `` () VALUES(); \r\n");
-    EXPECT_EQ(table.buildXml(), "<_><line /><line /></_>");
+    EXPECT_EQ(buildSql(table), "INSERT `` () VALUES(); \r\nINSERT `` () VALUES(); \r\n");
+    EXPECT_EQ(buildXml(table), "<_><line /><line /></_>");
 }
 
 TEST_F(WriterTest, NamesAreQuotedOrCleanedOncePerExport) {
     addColumns({"it's `x`", "1st", "a b", "ab"});
     setTableName("my `table`-2");
     setQuantity("1");
-    EXPECT_EQ(table.buildSql(), "INSERT `my ``table``-2` (`it's ``x```,`1st`,`a b`,`ab`) "
-                                "VALUES('v','v','v','v'); \r\n");
-    EXPECT_EQ(table.buildXml(),
+    EXPECT_EQ(buildSql(table), "INSERT `my ``table``-2` (`it's ``x```,`1st`,`a b`,`ab`) "
+                               "VALUES('v','v','v','v'); \r\n");
+    EXPECT_EQ(buildXml(table),
               "<mytable2><line itsx=\"v\" _1st=\"v\" ab=\"v\" ab_2=\"v\" /></mytable2>");
 }
 
@@ -145,37 +140,6 @@ TEST_F(WriterTest, AFailingValueStillEndsTheExportForEveryColumnOnce) {
     }
 }
 
-// Reads an exported document back with libxml2: the root name and, per row element, its
-// attributes as (name, value) pairs in document order.
-struct ParsedDocument {
-    std::string root;
-    std::vector<std::vector<std::pair<std::string, std::string>>> rows;
-};
-
-ParsedDocument parseXml(const std::string& text) {
-    ParsedDocument parsed;
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) {
-        ADD_FAILURE() << "not well-formed: " << text;
-        return parsed;
-    }
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    parsed.root = reinterpret_cast<const char*>(root->name);
-    for (const xmlNode* line = root->children; line; line = line->next) {
-        EXPECT_STREQ(reinterpret_cast<const char*>(line->name), "line");
-        auto& attributes = parsed.rows.emplace_back();
-        for (const xmlAttr* attribute = line->properties; attribute; attribute = attribute->next) {
-            xmlChar* value = xmlNodeListGetString(doc, attribute->children, 1);
-            attributes.emplace_back(reinterpret_cast<const char*>(attribute->name),
-                                    reinterpret_cast<const char*>(value));
-            xmlFree(value);
-        }
-    }
-    xmlFreeDoc(doc);
-    return parsed;
-}
-
 TEST_F(WriterTest, HostileNamesAndValuesGiveAWellFormedDocumentThatReadsBackTheValues) {
     const std::vector<std::vector<std::string>> values = {
         {"a&b", "<tag attr=\"x\">", "it's \"quoted\"", "&amp; &#60;"},
@@ -189,18 +153,20 @@ TEST_F(WriterTest, HostileNamesAndValuesGiveAWellFormedDocumentThatReadsBackTheV
     setTableName("9 lives <&> \"table\"");
     setQuantity("4");
 
-    const ParsedDocument parsed = parseXml(table.buildXml());
+    const test::XmlDocument parsed = test::readXml(buildXml(table));
 
     EXPECT_EQ(parsed.root, "_9livestable");
     const std::vector<std::string> names = {"ab", "ab_2", "_1st", "GreCo", "xy"};
-    ASSERT_EQ(parsed.rows.size(), 4u);
+    ASSERT_EQ(parsed.elements.size(), 4u);
     for (std::size_t row = 0; row < 4; ++row) {
-        ASSERT_EQ(parsed.rows[row].size(), names.size());
+        EXPECT_EQ(parsed.elements[row].name, "line");
+        const auto& attributes = parsed.elements[row].attributes;
+        ASSERT_EQ(attributes.size(), names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
-            EXPECT_EQ(parsed.rows[row][i].first, names[i]);
+            EXPECT_EQ(attributes[i].first, names[i]);
             const std::string expected =
                 i < values.size() ? values[i][row % values[i].size()] : "v";
-            EXPECT_EQ(parsed.rows[row][i].second, expected) << "row " << row << " column " << i;
+            EXPECT_EQ(attributes[i].second, expected) << "row " << row << " column " << i;
         }
     }
 }

@@ -34,6 +34,8 @@ done
 dpkg -x "$deb" "$work/root"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.Rowsmith.metainfo.xml" \
     >/dev/null || fail "the metainfo file does not validate"
+grep -q '<release version="1.00"' "$work/root/usr/share/metainfo/org.example.Rowsmith.metainfo.xml" ||
+    fail "the metainfo does not name release 1.00, the version the About box shows"
 desktop-file-validate "$work/root/usr/share/applications/org.example.Rowsmith.desktop" ||
     fail "the desktop entry does not validate"
 launcher="$work/root/usr/bin/rowsmith"

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include <QLineEdit>
+
 namespace rowsmith::test {
 
 namespace {
@@ -31,10 +33,10 @@ std::vector<ProtocolEntry>& protocolLog() {
     return log;
 }
 
-const TypeTable& scriptedTypes() {
-    static const TypeTable table = [] {
-        TypeTable types = standardTypes();
-        types[0] = {"Scripted", scriptedGenerator};
+TypeTable scriptedTypes() {
+    static const std::vector<TypeEntry> table = [] {
+        std::vector<TypeEntry> types(standardTypes().begin(), standardTypes().end());
+        types[type::numberRange] = {"Scripted", scriptedGenerator};
         return types;
     }();
     return table;
@@ -42,6 +44,13 @@ const TypeTable& scriptedTypes() {
 
 ScriptedColumn& scripted(const ColumnRow& row) {
     return row.column->state<ScriptedColumn>();
+}
+
+void addNamedColumns(ColumnTable& table, const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        table.addColumn();
+        table.rows().back()->nameField->setText(QString::fromStdString(name));
+    }
 }
 
 void scriptColumns(const ColumnTable& table, const std::vector<std::vector<std::string>>& values) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "columns/columnobject.h"
 #include "columns/columntable.h"
+#include "generators/columnobject.h"
 
 #include <cstddef>
 #include <limits>
@@ -27,9 +27,11 @@ struct ProtocolEntry {
 std::vector<ProtocolEntry>& protocolLog();
 
 // The standard types with type 0, the type of every new row, replaced by "Scripted".
-const TypeTable& scriptedTypes();
+TypeTable scriptedTypes();
 
 ScriptedColumn& scripted(const ColumnRow& row);
+// Appends one row per name, with that name in its name field.
+void addNamedColumns(ColumnTable& table, const std::vector<std::string>& names);
 // Gives the rows of the table these values: row i the i-th list.
 void scriptColumns(const ColumnTable& table, const std::vector<std::vector<std::string>>& values);
 

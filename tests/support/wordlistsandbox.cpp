@@ -1,13 +1,13 @@
 #include "tests/support/wordlistsandbox.h"
 
-#include "generators/wordlists.h"
+#include "core/wordlists.h"
 
 #include <fstream>
 #include <stdexcept>
 
 namespace rowsmith::test {
 
-WordListSandbox::WordListSandbox() {
+WordListSandbox::WordListSandbox() : previousFolder_(wordListFolder()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder for word lists");
     clearWordListCache();
@@ -15,7 +15,7 @@ WordListSandbox::WordListSandbox() {
 }
 
 WordListSandbox::~WordListSandbox() {
-    setWordListFolder({});
+    setWordListFolder(previousFolder_);
     clearWordListCache();
 }
 

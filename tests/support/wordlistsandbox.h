@@ -23,6 +23,7 @@ public:
     std::string path(std::string_view fileName) const;
 
 private:
+    std::string previousFolder_;
     QTemporaryDir folder_;
 };
 

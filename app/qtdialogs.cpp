@@ -1,4 +1,4 @@
-#include "app/dialogs.h"
+#include "app/qtdialogs.h"
 
 #include "app/exportprogressdialog.h"
 
@@ -8,8 +8,6 @@
 namespace rowsmith {
 
 namespace {
-
-Dialogs* installedDialogs = nullptr;
 
 // Qt's form of a filter, "label (pattern)"; the dialog shows only the label.
 std::string qtFilterOf(const FileFilter& filter) {
@@ -62,25 +60,6 @@ bool QtDialogs::ask(const std::string& title, const std::string& text) {
 
 std::unique_ptr<ExportProgress> QtDialogs::exportProgress(const std::string& text) {
     return std::make_unique<ExportProgressDialog>(QString::fromStdString(text));
-}
-
-Dialogs& dialogs() {
-    if (installedDialogs)
-        return *installedDialogs;
-    static QtDialogs qtDialogs;
-    return qtDialogs;
-}
-
-void showError(const std::string& text) {
-    dialogs().message(MessageIcon::Error, "Error", text);
-}
-
-ScopedDialogs::ScopedDialogs(Dialogs& replacement) : previous_(installedDialogs) {
-    installedDialogs = &replacement;
-}
-
-ScopedDialogs::~ScopedDialogs() {
-    installedDialogs = previous_;
 }
 
 } // namespace rowsmith

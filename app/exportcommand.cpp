@@ -1,9 +1,10 @@
-#include "export/exportcommand.h"
+#include "app/exportcommand.h"
 
-#include "app/dialogs.h"
-#include "columns/columntable.h"
-#include "export/exportprogress.h"
-#include "export/memorybudget.h"
+#include "core/dialogs.h"
+#include "core/exportprogress.h"
+#include "core/memorybudget.h"
+#include "export/sqlwriter.h"
+#include "export/xmlwriter.h"
 
 #include <new>
 
@@ -23,14 +24,14 @@ struct ExportKindSettings {
     const char* filterPattern;
     const char* extension;
     const char* progressText;
-    std::string (ColumnTable::*build)(ExportProgress*);
+    std::string (*build)(const ColumnTable&, ExportProgress*);
 };
 
 // The XML file name is spelled "unknkown.xml" on purpose; keep it.
 constexpr ExportKindSettings sqlSettings{"unknown.sql", "SQL (*.sql)",      "*.sql",
-                                         ".sql",        "Exporting SQL...", &ColumnTable::buildSql};
-constexpr ExportKindSettings xmlSettings{"unknkown.xml",     "XML (*.xml)",         "*.xml", ".xml",
-                                         "Exporting XML...", &ColumnTable::buildXml};
+                                         ".sql",        "Exporting SQL...", buildSql};
+constexpr ExportKindSettings xmlSettings{"unknkown.xml", "XML (*.xml)",      "*.xml",
+                                         ".xml",         "Exporting XML...", buildXml};
 constexpr int clipboardFilter = 1;
 
 bool running = false;
@@ -123,7 +124,7 @@ int exportCommand(int kind, ColumnTable& table) {
         std::string text;
         {
             const auto progress = dialogs().exportProgress(settings.progressText);
-            text = (table.*settings.build)(progress.get());
+            text = settings.build(table, progress.get());
         }
         deliver(settings, choice, text);
     } catch (const std::bad_alloc&) {

@@ -1,4 +1,4 @@
-#include "generators/numbers.h"
+#include "core/numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,6 +51,10 @@ std::int64_t parseInteger(std::string_view text) {
     if (negative)
         value = 0 - value;
     return static_cast<std::int64_t>(value);
+}
+
+std::int32_t parseInteger32(std::string_view text) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(parseInteger(text)));
 }
 
 void appendInteger(std::string& out, std::int64_t value) {

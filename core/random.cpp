@@ -1,4 +1,4 @@
-#include "generators/random.h"
+#include "core/random.h"
 
 #include <chrono>
 #include <random>
@@ -14,7 +14,9 @@ std::uint64_t splitMix64(std::uint64_t& seed) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t rotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotateLeft(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t timeVaryingSeed() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
@@ -73,6 +75,8 @@ ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(install
     installedSource = &source;
 }
 
-ScopedRandomSource::~ScopedRandomSource() { installedSource = previous_; }
+ScopedRandomSource::~ScopedRandomSource() {
+    installedSource = previous_;
+}
 
 } // namespace rowsmith

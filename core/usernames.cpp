@@ -1,6 +1,6 @@
-#include "generators/usernames.h"
+#include "core/usernames.h"
 
-#include "generators/random.h"
+#include "core/random.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -9,7 +9,6 @@ namespace rowsmith {
 
 namespace {
 
-constexpr std::int32_t generatorSyllables = 7;
 constexpr std::uint64_t maxUnderscores = 2;
 
 // The ordered list of entries, with their checksums in a set beside it for lookups in O(1).
@@ -45,10 +44,6 @@ std::string candidate(std::int32_t maxSyllables, std::uint64_t& underscores, Ran
         }
     }
     return name;
-}
-
-std::string usernameValue() {
-    return makeUsername(generatorSyllables, randomSource());
 }
 
 } // namespace
@@ -91,12 +86,6 @@ const std::vector<RegistryEntry>& usernameRegistry() {
 
 void clearUsernameRegistry() {
     registry().clear();
-}
-
-std::string usernameGenerator(ColumnObject&, std::string_view message) {
-    if (message == message::getContent)
-        return usernameValue();
-    return {};
 }
 
 } // namespace rowsmith

@@ -13,6 +13,9 @@ namespace rowsmith {
 // hexadecimal digits, or "%" and binary digits. Stops at the first foreign character; no digits
 // give 0; overflow wraps silently.
 std::int64_t parseInteger(std::string_view text);
+// parseInteger cut to its low 32 bits, read as a signed 32-bit value: how the quantity, the
+// counters' start and the number of Lorem ipsum words are read.
+std::int32_t parseInteger32(std::string_view text);
 
 // Decimal digits with a leading "-" for negative values.
 std::string formatInteger(std::int64_t value);

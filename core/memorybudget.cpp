@@ -1,10 +1,9 @@
-#include "export/memorybudget.h"
+#include "core/memorybudget.h"
 
 #include <fstream>
-
-#include <sys/mman.h>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 
 namespace rowsmith {
 

@@ -1,13 +1,12 @@
-#include "generators/wordlists.h"
+#include "core/wordlists.h"
 
-#include "app/dialogs.h"
-#include "generators/random.h"
+#include "core/dialogs.h"
+#include "core/random.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
-#include <QCoreApplication>
 #include <QFile>
 
 namespace rowsmith {
@@ -40,10 +39,15 @@ Cache& cache() {
     return instance;
 }
 
+// The file's path: in the word-list folder, or in the working folder while none is set.
+std::string pathInFolder(std::string_view fileName) {
+    const std::string& folder = cache().folder;
+    return folder.empty() ? std::string(fileName) : folder + '/' + std::string(fileName);
+}
+
 // The whole file, read into one buffer, or false when it can't be opened or read.
 bool readFile(std::string_view fileName, std::string& bytes) {
-    QFile file(QString::fromStdString(wordListFolder()) + QLatin1Char('/') +
-               QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())));
+    QFile file(QString::fromStdString(pathInFolder(fileName)));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
@@ -121,10 +125,8 @@ std::string_view pickWord(const WordList& list, RandomSource& random) {
     return list.item(static_cast<int>(random.uniform(static_cast<std::uint64_t>(count - 1))));
 }
 
-std::string wordListFolder() {
-    if (!cache().folder.empty())
-        return cache().folder;
-    return QCoreApplication::applicationDirPath().toStdString();
+const std::string& wordListFolder() {
+    return cache().folder;
 }
 
 void setWordListFolder(std::string folder) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Word lists: the words of the plain text files beside the executable, one word per line, and the
-// process-wide cache that reads each file once, on the first request for its key.
+// Word lists: the words of plain text files, one word per line, and the process-wide cache that
+// reads each file once, on the first request for its key, from the word-list folder (the program
+// sets the folder of its executable at start).
 //
 // Line rules: a line ends at CR, LF, CR LF or NUL; a line that is empty or holds only spaces is
 // skipped; every other line is a word exactly as read, untrimmed. No encoding marker is recognised.
@@ -54,7 +55,7 @@ private:
     std::size_t longest_ = 0;
 };
 
-// A word list's cache key and its file name beside the executable.
+// A word list's cache key and its file name in the word-list folder.
 struct WordListFile {
     std::string_view key;
     std::string_view fileName;
@@ -82,9 +83,8 @@ inline WordList& getWordList(const WordListFile& list) {
 // A uniformly random word of the list, or the empty text, without any draw, for an empty list.
 std::string_view pickWord(const WordList& list, RandomSource& random);
 
-// The folder the files are read from: the executable's folder unless a test set another one.
-std::string wordListFolder();
-// For tests: read the files from folder instead; the empty text restores the executable's folder.
+// The folder the files are read from; while it is empty, the working folder.
+const std::string& wordListFolder();
 void setWordListFolder(std::string folder);
 // For tests: forget every cached list, as at program start.
 void clearWordListCache();

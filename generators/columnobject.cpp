@@ -1,9 +1,8 @@
-#include "columns/columnobject.h"
+#include "generators/columnobject.h"
 
 namespace rowsmith {
 
-ColumnObject::ColumnObject(const TypeTable& types, QWidget* container, int x, int y,
-                           int typeIndex)
+ColumnObject::ColumnObject(TypeTable types, QWidget* container, int x, int y, int typeIndex)
     : types_(types), container_(container), x_(x), y_(y) {
     changeType(typeIndex);
 }

@@ -15,7 +15,7 @@
 //
 // Every message but "getContent" is answered with the empty text, and so is any unknown text.
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,7 +43,7 @@ struct TypeEntry {
     Generator generator;
 };
 
-inline constexpr int typeCount = 15;
-using TypeTable = std::array<TypeEntry, typeCount>;
+// The data types a row can take, in the order of its type list: the position is the type index.
+using TypeTable = std::span<const TypeEntry>;
 
 } // namespace rowsmith

@@ -1,11 +1,9 @@
 #pragma once
 
-// "Username (Unique)": pronounceable names strung together from a fixed table of syllables, with
+// Unique usernames: pronounceable names strung together from a fixed table of syllables, with
 // at most two underscores and a capital first letter. One registry for the whole program remembers
 // the checksums of the names handed out; a candidate whose checksum is registered empties the
 // registry and is replaced by a new candidate.
-
-#include "columns/generator.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +39,5 @@ std::string makeUsername(std::int32_t maxSyllables, RandomSource& random);
 const std::vector<RegistryEntry>& usernameRegistry();
 // For tests: empty the registry, as at program start.
 void clearUsernameRegistry();
-
-std::string usernameGenerator(ColumnObject& column, std::string_view message);
 
 } // namespace rowsmith

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "columns/generator.h"
+#include "generators/generator.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@ namespace rowsmith {
 class ColumnObject final {
 public:
     // Starts with no type and an empty slot, then switches to typeIndex (sending "ctor").
-    ColumnObject(const TypeTable& types, QWidget* container, int x, int y, int typeIndex);
+    ColumnObject(TypeTable types, QWidget* container, int x, int y, int typeIndex);
     ColumnObject(const ColumnObject&) = delete;
     ColumnObject& operator=(const ColumnObject&) = delete;
 
@@ -38,7 +38,7 @@ public:
     template <class State> State& state() const { return static_cast<State&>(*state_); }
 
 private:
-    const TypeTable& types_;
+    TypeTable types_;
     QWidget* container_;
     int typeIndex_ = -1;
     Generator generator_ = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 
-// The modal windows the program shows. Production code reaches them through dialogs(); tests
-// install a double with ScopedDialogs and answer them.
+// The modal windows the program shows, as an interface: code of every layer reaches them through
+// dialogs(). The application installs its Qt windows at start (app/qtdialogs.h); tests install a
+// double with ScopedDialogs and answer them.
 
-#include "export/exportprogress.h"
+#include "core/exportprogress.h"
 
 #include <memory>
 #include <string>
@@ -52,20 +53,14 @@ public:
     }
 };
 
-// QMessageBox and friends.
-class QtDialogs final : public Dialogs {
-public:
-    void message(MessageIcon icon, const std::string& title, const std::string& text) override;
-    SaveChoice saveFile(const SaveRequest& request) override;
-    bool ask(const std::string& title, const std::string& text) override;
-    std::unique_ptr<ExportProgress> exportProgress(const std::string& text) override;
-};
-
+// The installed dialogs; before any are installed, messages go to the standard error stream and
+// every save dialog and question is answered by cancelling.
 Dialogs& dialogs();
 
 // "Error" box with the error icon: the way every failure the user must know of is shown.
 void showError(const std::string& text);
 
+// Replaces the installed dialogs for its lifetime.
 class ScopedDialogs final {
 public:
     explicit ScopedDialogs(Dialogs& replacement);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's modal windows: QMessageBox, Qt's own save dialog and the export progress window.
+
+#include "core/dialogs.h"
+
+namespace rowsmith {
+
+class QtDialogs final : public Dialogs {
+public:
+    void message(MessageIcon icon, const std::string& title, const std::string& text) override;
+    SaveChoice saveFile(const SaveRequest& request) override;
+    bool ask(const std::string& title, const std::string& text) override;
+    std::unique_ptr<ExportProgress> exportProgress(const std::string& text) override;
+};
+
+} // namespace rowsmith
