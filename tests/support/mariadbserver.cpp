@@ -66,13 +66,15 @@ MariaDbServer::MariaDbServer() : folder_(QStringLiteral("/tmp/rowsmith-mariadb-X
     server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     server_.setStandardOutputFile(QProcess::nullDevice());
     server_.setStandardErrorFile(QProcess::nullDevice());
-    server_.start(QStringLiteral("mariadbd"),
-                  QStringList{"--no-defaults", "--datadir=" + path("data"),
-                              "--socket=" + path("sock"), "--pid-file=" + path("pid"),
-                              "--log-error=" + path("error.log"), "--tmpdir=" + folder_.path(),
-                              "--skip-networking", "--skip-grant-tables",
-                              "--innodb-buffer-pool-size=16M"} +
-                      asRootWhenRoot());
+    // The data is thrown away at the end, so a commit need not wait for the disk: with a flush
+    // at every commit a script of a few hundred INSERT statements takes seconds.
+    server_.start(
+        QStringLiteral("mariadbd"),
+        QStringList{"--no-defaults", "--datadir=" + path("data"), "--socket=" + path("sock"),
+                    "--pid-file=" + path("pid"), "--log-error=" + path("error.log"),
+                    "--tmpdir=" + folder_.path(), "--skip-networking", "--skip-grant-tables",
+                    "--innodb-buffer-pool-size=16M", "--innodb-flush-log-at-trx-commit=0"} +
+            asRootWhenRoot());
     for (int waited = 0; waited < startTimeoutMs; waited += 100) {
         if (server_.state() == QProcess::NotRunning)
             break;
@@ -96,22 +98,24 @@ MariaDbServer::~MariaDbServer() {
 
 std::string MariaDbServer::query(const std::string& database, const std::string& statements) {
     return run(QStringLiteral("mariadb"),
-               clientArguments(database) + QStringList{"--batch", "--raw", "--skip-column-names",
-                                                       "--execute",
-                                                       QString::fromStdString(statements)},
+               clientArguments(database, defaultCharacterSet) +
+                   QStringList{"--batch", "--raw", "--skip-column-names", "--execute",
+                               QString::fromStdString(statements)},
                {});
 }
 
-void MariaDbServer::load(const std::string& database, const std::string& script) {
+void MariaDbServer::load(const std::string& database, const std::string& script,
+                         const std::string& characterSet) {
     const QString scriptPath = path("script.sql");
     std::ofstream(scriptPath.toStdString(), std::ios::binary) << script;
-    run(QStringLiteral("mariadb"), clientArguments(database) + QStringList{"--binary-mode"},
-        scriptPath);
+    run(QStringLiteral("mariadb"),
+        clientArguments(database, characterSet) + QStringList{"--binary-mode"}, scriptPath);
 }
 
-QStringList MariaDbServer::clientArguments(const std::string& database) const {
+QStringList MariaDbServer::clientArguments(const std::string& database,
+                                           const std::string& characterSet) const {
     QStringList arguments{"--no-defaults", "--socket=" + path("sock"), "--user=root",
-                          "--default-character-set=utf8mb4"};
+                          "--default-character-set=" + QString::fromStdString(characterSet)};
     if (!database.empty())
         arguments << "--database=" + QString::fromStdString(database);
     return arguments;

@@ -14,6 +14,10 @@ namespace rowsmith::test {
 // process die first, the kernel kills it too.
 class MariaDbServer final {
 public:
+    // The client's character set unless a caller names another: the one that holds every
+    // character.
+    static constexpr const char* defaultCharacterSet = "utf8mb4";
+
     // Installs the data folder and starts the server; throws std::runtime_error with the server's
     // log when it does not come up.
     MariaDbServer();
@@ -25,11 +29,13 @@ public:
     // without column names or escaping. Throws std::runtime_error when the client fails.
     std::string query(const std::string& database, const std::string& statements);
     // Loads a script with the mariadb client, in binary mode so that every byte of the values
-    // arrives as written (by default the client turns CR LF inside a value into LF).
-    void load(const std::string& database, const std::string& script);
+    // arrives as written (by default the client turns CR LF inside a value into LF). The server
+    // reads the script's text in the client's character set.
+    void load(const std::string& database, const std::string& script,
+              const std::string& characterSet = defaultCharacterSet);
 
 private:
-    QStringList clientArguments(const std::string& database) const;
+    QStringList clientArguments(const std::string& database, const std::string& characterSet) const;
     QString path(const char* name) const;
 
     QTemporaryDir folder_;
