@@ -1,13 +1,19 @@
 #include "core/wordlists.h"
 
 #include "core/dialogs.h"
+#include "core/memorybudget.h"
 #include "core/random.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
-
-#include <QFile>
 
 namespace rowsmith {
 
@@ -45,25 +51,77 @@ std::string pathInFolder(std::string_view fileName) {
     return folder.empty() ? std::string(fileName) : folder + '/' + std::string(fileName);
 }
 
-// The whole file, read into one buffer, or false when it can't be opened or read.
-bool readFile(std::string_view fileName, std::string& bytes) {
-    QFile file(QString::fromStdString(pathInFolder(fileName)));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    bytes.resize(static_cast<std::size_t>(size));
-    qint64 filled = 0;
-    while (filled < size) {
-        const qint64 got = file.read(bytes.data() + filled, size - filled);
-        if (got <= 0)
-            break;
-        filled += got;
+// Only a regular file within the budget is read: a FIFO would wait for a writer for good, and a
+// device such as /dev/zero never ends.
+bool isReadableList(const struct stat& info, std::uint64_t maxBytes) {
+    return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes;
+}
+
+// An open file, closed when it goes.
+class FileDescriptor final {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    bytes.resize(static_cast<std::size_t>(filled));
-    // Whatever lies beyond the size reported at opening (a file that is still being written).
-    const QByteArray rest = file.readAll();
-    bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-    return file.error() == QFileDevice::NoError;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Non-blocking, so that a FIFO put in the file's place after it was looked at does not make the
+// open wait for a writer; a regular file reads the same either way.
+int openForReading(const std::string& path) {
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Appends the rest of the file to bytes; false on a read error, or as soon as bytes would hold
+// more than maxBytes.
+bool readToEnd(int fd, std::string& bytes, std::uint64_t maxBytes) {
+    std::array<char, 64 * 1024> chunk;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got == 0)
+            return true;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+            return false;
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+}
+
+// The most bytes a word-list file may hold. Its parsed list keeps the bytes and, per word, one
+// 8-byte offset where the word ends, which for short words is nearly as much again; the rest of
+// the program needs memory too. Half of the available memory leaves room for all of that. A file
+// of still shorter lines that runs out anyway ends in an allocation failure, which the loader
+// catches; so does any file while the available memory is unknown.
+std::uint64_t wordListBudget() {
+    const std::uint64_t available = availableMemoryBytes();
+    return available == 0 ? std::numeric_limits<std::uint64_t>::max() : available / 2;
+}
+
+// Reads and parses the file into list; false, with list untouched, when it can't be read or held
+// in memory.
+bool loadWordList(std::string_view fileName, WordList& list) {
+    try {
+        std::optional<std::string> bytes =
+            readWordListFile(pathInFolder(fileName), wordListBudget());
+        if (!bytes)
+            return false;
+        list = parseWordList(std::move(*bytes));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -109,13 +167,25 @@ WordList& getWordList(std::string_view key, std::string_view fileName) {
         return found->second;
     // The entry exists before the file is opened, so a failed load is not tried again.
     WordList& list = lists.try_emplace(std::string(key)).first->second;
-    std::string bytes;
-    if (!readFile(fileName, bytes)) {
+    if (!loadWordList(fileName, list))
         showError("Couldn't open " + std::string(fileName) + ".");
-        return list;
-    }
-    list = parseWordList(std::move(bytes));
     return list;
+}
+
+std::optional<std::string> readWordListFile(const std::string& path, std::uint64_t maxBytes) {
+    struct stat info {};
+    // Looked at before opening, since opening a device can have effects of its own.
+    if (::stat(path.c_str(), &info) != 0 || !isReadableList(info, maxBytes))
+        return std::nullopt;
+    const FileDescriptor file(openForReading(path));
+    // Looked at again as opened: the file may have been replaced in between.
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !isReadableList(info, maxBytes))
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (!readToEnd(file.get(), bytes, maxBytes))
+        return std::nullopt;
+    return bytes;
 }
 
 std::string_view pickWord(const WordList& list, RandomSource& random) {

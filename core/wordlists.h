@@ -8,6 +8,7 @@
 // skipped; every other line is a word exactly as read, untrimmed. No encoding marker is recognised.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,9 +73,17 @@ inline constexpr WordListFile emailDomain{"emailDomain", "email_domain.txt"};
 inline constexpr WordListFile randomWords{"randomWords", "randomwords.txt"};
 } // namespace wordlist
 
+// The bytes of the word-list file at path, or nothing when it is not a regular file (a symbolic
+// link to one counts), can't be opened or read, or holds more than maxBytes. Nothing else is read,
+// and no FIFO, device, socket or directory makes the call wait. A file that grows while it is read
+// is read up to its new end, still within maxBytes. Throws std::bad_alloc when its buffer can't be
+// had.
+std::optional<std::string> readWordListFile(const std::string& path, std::uint64_t maxBytes);
+
 // The list cached under key (case-sensitive). The first request for a key makes its entry, then
-// reads fileName from the word-list folder; a file that can't be opened leaves the entry empty
-// and shows "Couldn't open <fileName>." once. Later requests are one lookup, whatever fileName.
+// reads fileName from the word-list folder; a file that can't be read that way or is too large to
+// hold in memory leaves the entry empty and shows "Couldn't open <fileName>." once. No allocation
+// failure of the load escapes. Later requests are one lookup, whatever fileName.
 WordList& getWordList(std::string_view key, std::string_view fileName);
 inline WordList& getWordList(const WordListFile& list) {
     return getWordList(list.key, list.fileName);

@@ -1,9 +1,18 @@
+#include "core/memorybudget.h"
 #include "core/wordlists.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/wordlistsandbox.h"
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -122,10 +131,119 @@ TEST_F(WordListCacheTest, AMissingFileIsReportedOnceAndStaysEmptyForTheRun) {
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
-TEST_F(WordListCacheTest, AFolderInPlaceOfTheFileIsReported) {
-    std::filesystem::create_directory(sandbox.path("hobbies.txt"));
-    EXPECT_EQ(getWordList("hobbies", "hobbies.txt").count(), 0);
-    EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("hobbies.txt")}));
+// Ends the test process when a load hangs (a FIFO opened for reading waits for a writer for good),
+// so that the suite fails instead of stalling.
+class HangGuard final {
+public:
+    HangGuard() {
+        std::signal(SIGALRM, SIG_DFL);
+        alarm(30);
+    }
+    ~HangGuard() { alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+void makeFifo(const std::string& path) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+}
+
+void makeLinkToEndlessDevice(const std::string& path) {
+    std::filesystem::create_symlink("/dev/zero", path);
+}
+
+// Four times what the loader allows, so that it stays out of reach however the available memory
+// moves meanwhile; a sparse file takes no disk space, however long it is.
+void makeSparseFileBeyondMemory(const std::string& path) {
+    const std::uint64_t available = availableMemoryBytes();
+    ASSERT_GT(available, 0u) << "the machine reports no available memory";
+    std::ofstream(path, std::ios::binary).close();
+    std::filesystem::resize_file(path, available * 2 + (std::uint64_t{1} << 20));
+}
+
+void makeDirectory(const std::string& path) {
+    std::filesystem::create_directory(path);
+}
+
+void makeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int error = errno;
+    close(fd);
+    ASSERT_EQ(bound, 0) << std::strerror(error);
+}
+
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+class UnreadableListTest : public WordListCacheTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableListTest, IsReportedOnceAndGivesAnEmptyList) {
+    ASSERT_NO_FATAL_FAILURE(GetParam().make(sandbox.path("cities.txt")));
+    const HangGuard guard;
+    EXPECT_EQ(getWordList("cities", "cities.txt").count(), 0);
+    EXPECT_EQ(getWordList("cities", "cities.txt").count(), 0);
+    EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("cities.txt")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableListTest,
+                         ::testing::Values(UnreadableCase{"Fifo", makeFifo},
+                                           UnreadableCase{"LinkToDevZero", makeLinkToEndlessDevice},
+                                           UnreadableCase{"SparseFileBeyondMemory",
+                                                          makeSparseFileBeyondMemory},
+                                           UnreadableCase{"Directory", makeDirectory},
+                                           UnreadableCase{"Socket", makeSocket}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WordListCacheTest, ALinkToARegularFileIsRead) {
+    sandbox.write("real.txt", "Lima\nOslo\n");
+    std::filesystem::create_symlink("real.txt", sandbox.path("cities.txt"));
+    EXPECT_EQ(words(getWordList("cities", "cities.txt")),
+              (std::vector<std::string>{"Lima", "Oslo"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+struct BudgetCase {
+    const char* name;
+    std::uint64_t maxBytes;
+    std::optional<std::string> bytes;
+};
+
+class ReadBudgetTest : public ::testing::TestWithParam<BudgetCase> {
+protected:
+    WordListSandbox sandbox;
+};
+
+TEST_P(ReadBudgetTest, ReadsAFileOnlyWithinTheBudget) {
+    sandbox.write("ten.txt", "0123456789");
+    EXPECT_EQ(readWordListFile(sandbox.path("ten.txt"), GetParam().maxBytes), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadBudgetTest,
+                         ::testing::Values(BudgetCase{"ExactlyTheSize", 10, "0123456789"},
+                                           BudgetCase{"OneByteShort", 9, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The files of /proc report the size 0 and still have content: like a file that grew since it
+// was looked at.
+constexpr const char* growingFile = "/proc/self/status";
+
+TEST(ReadWordListFile, ReadsPastTheSizeReportedAtOpening) {
+    const std::optional<std::string> bytes = readWordListFile(growingFile, 1 << 20);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(bytes->starts_with("Name:")) << *bytes;
+}
+
+TEST(ReadWordListFile, GivesUpOnceMoreThanTheBudgetArrives) {
+    EXPECT_EQ(readWordListFile(growingFile, 16), std::nullopt);
 }
 
 TEST_F(WordListCacheTest, AnEmptyFileGivesAnEmptyListWithoutMessage) {
