@@ -39,6 +39,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -131,14 +132,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Bytes of the text in UTF-8, counted without making a copy of it.
-double utf8Size(const QString& text) {
-    double bytes = 0;
-    for (const QChar c : text)
-        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
-    return bytes;
-}
-
 // From the kernel's start time of this process (in clock ticks, 10 ms here) to now.
 double secondsSinceProcessStart() {
     std::ifstream stat("/proc/self/stat");
@@ -176,8 +169,12 @@ int runExport(int argc, char** argv) {
     exportCommand(kind == "xml" ? exportXml : exportSql, window.columnTable());
     const double seconds = secondsSince(start);
 
-    const double bytes = toClipboard ? utf8Size(QApplication::clipboard()->text())
-                                     : static_cast<double>(std::filesystem::file_size(target));
+    // The clipboard's UTF-8 bytes are shared, not copied.
+    const double bytes =
+        toClipboard
+            ? static_cast<double>(
+                  QApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8").size())
+            : static_cast<double>(std::filesystem::file_size(target));
     std::printf("rows %ld bytes %.0f seconds %.3f rows/s %.0f MB/s %.1f peak_rss_mib %.1f\n", rows,
                 bytes, seconds, rows / seconds, bytes / 1e6 / seconds, peakResidentKiB() / 1024.0);
     return 0;
