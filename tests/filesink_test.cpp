@@ -10,6 +10,7 @@
 #include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -160,23 +161,35 @@ TEST_F(FileSinkTest, ACharacterDeviceIsWrittenDirectlyAndNeverReplaced) {
     EXPECT_EQ(targetKind("/dev/null"), TargetKind::Stream);
 }
 
-TEST_F(FileSinkTest, TargetsThatAreNeitherFilesNorStreamsAreRefused) {
-    fs::create_directory(path("folder"));
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+// A UNIX socket bound at path; -1 when it cannot be made.
+int bindSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string socketPath = path("socket");
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    socketPath.copy(address.sun_path, socketPath.size());
-    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return -1;
+    path.copy(address.sun_path, path.size());
+    return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
+}
 
-    for (const std::string& target : {path("folder"), socketPath, path("plain/inside")}) {
-        if (target == path("plain/inside"))
-            writeFile(path("plain"), "x");
+TEST_F(FileSinkTest, TargetsThatAreNeitherFilesNorStreamsAreRefused) {
+    fs::create_directory(path("folder"));
+    writeFile(path("plain"), "x");
+    const int socketFd = bindSocket(path("socket"));
+    ASSERT_GE(socketFd, 0);
+    std::vector<std::string> refused = {path("folder"), path("socket"), path("plain/inside")};
+    // A block device node of its own (the first loop device), where the process may make one.
+    if (mknod(path("block").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0)
+        refused.push_back(path("block"));
+
+    for (const std::string& target : refused) {
+        EXPECT_NE(targetKind(target), TargetKind::Stream) << target;
         EXPECT_THROW(FileSink{target}, CreateFailed) << target;
     }
     close(socketFd);
-    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"folder", "plain", "socket"}));
+    EXPECT_EQ(filesInFolder().size(), refused.size()) << "no temporary file is left";
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_TRUE(fs::is_socket(path("socket")));
 }
 
 TEST_F(FileSinkTest, AnEstimateBeyondTheFreeSpaceIsRefusedAndAFittingOneIsNot) {
