@@ -12,6 +12,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace rowsmith {
@@ -104,7 +105,13 @@ FileSink::FileSink(const std::string& path, std::size_t queuedChunks)
     case TargetKind::Unwritable:
         throw CreateFailed();
     }
-    writer_ = std::thread(&FileSink::runWriter, this);
+    try {
+        writer_ = std::thread(&FileSink::runWriter, this);
+    } catch (const std::system_error&) {
+        // Without a writer nothing can be written, and nothing may stay behind.
+        closeAndRemoveUnlessCommitted();
+        throw CreateFailed();
+    }
 }
 
 FileSink::~FileSink() {
@@ -115,8 +122,13 @@ FileSink::~FileSink() {
     changed_.notify_all();
     if (writer_.joinable())
         writer_.join();
+    closeAndRemoveUnlessCommitted();
+}
+
+void FileSink::closeAndRemoveUnlessCommitted() {
     if (fd_ >= 0)
         close(fd_);
+    fd_ = -1;
     if (!committed_ && !temporary_.empty())
         unlink(temporary_.c_str());
 }

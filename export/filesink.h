@@ -61,6 +61,7 @@ private:
     void waitUntil(const std::function<bool()>& ready);
     void fail();
     void finishFile();
+    void closeAndRemoveUnlessCommitted();
 
     std::string target_;
     std::string temporary_;
