@@ -35,7 +35,8 @@ public:
 
 // Holds the whole text in memory, in a std::string or a QByteArray. Every growth is checked
 // against the available memory first (std::bad_alloc when it would not fit): at first room for
-// the estimate and an eighth more, then steps of an eighth, never a doubling.
+// the estimate and an eighth more, then steps of an eighth instead of doublings. A QByteArray
+// gets exactly that room; a std::string may round a request up.
 template <class Text> class HeldTextSink final : public RowSink {
 public:
     explicit HeldTextSink(Text& text) : text_(text) {}
