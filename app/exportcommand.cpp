@@ -1,22 +1,26 @@
 #include "app/exportcommand.h"
 
+#include "app/utf8textmimedata.h"
 #include "core/dialogs.h"
 #include "core/exportprogress.h"
-#include "core/memorybudget.h"
+#include "core/pulse.h"
+#include "export/filesink.h"
 #include "export/sqlwriter.h"
 #include "export/xmlwriter.h"
 
+#include <functional>
+#include <memory>
 #include <new>
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 namespace rowsmith {
 
 namespace {
+
+using TextWriter = void (*)(const ColumnTable&, RowSink&, ExportProgress*, std::size_t);
 
 struct ExportKindSettings {
     const char* initialFileName;
@@ -24,14 +28,14 @@ struct ExportKindSettings {
     const char* filterPattern;
     const char* extension;
     const char* progressText;
-    std::string (*build)(const ColumnTable&, ExportProgress*);
+    TextWriter write;
 };
 
 // The XML file name is spelled "unknkown.xml" on purpose; keep it.
 constexpr ExportKindSettings sqlSettings{"unknown.sql", "SQL (*.sql)",      "*.sql",
-                                         ".sql",        "Exporting SQL...", buildSql};
+                                         ".sql",        "Exporting SQL...", writeSql};
 constexpr ExportKindSettings xmlSettings{"unknkown.xml", "XML (*.xml)",      "*.xml",
-                                         ".xml",         "Exporting XML...", buildXml};
+                                         ".xml",         "Exporting XML...", writeXml};
 constexpr int clipboardFilter = 1;
 
 bool running = false;
@@ -68,45 +72,103 @@ SaveRequest saveRequestFor(const ExportKindSettings& kind) {
             {{kind.filterLabel, kind.filterPattern}, {"To CLIPBOARD", "c.c"}}};
 }
 
-void copyToClipboard(const std::string& text) {
-    // The clipboard holds the text once more, in UTF-16.
-    requireMemoryFor(2 * static_cast<std::uint64_t>(text.size()));
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), text.size()));
-}
+// Where the text of one export goes, and the folder to remember once it has gone there.
+struct Destination {
+    enum class Kind { nowhere, clipboard, file };
+    Kind kind = Kind::nowhere;
+    std::string path;
+    std::string folder;
+};
 
-// Writes through a temporary file that replaces the target only once every byte is on disk, so a
-// failed write leaves any earlier file of that name as it was.
-void writeFile(const std::string& path, const std::string& text) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        showError("Can't create file.\nDisk error.");
-        return;
-    }
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
-        showError("Can't write file.\nDisk error.");
-}
-
+// Only a regular file is replaced, and only after a Yes; a FIFO or device is written into as it
+// is.
 bool mayWrite(const std::string& path) {
-    const QFileInfo target(QString::fromStdString(path));
-    if (!target.exists() || target.isDir())
+    if (targetKind(path) != TargetKind::ExistingFile)
         return true;
     return dialogs().ask("Replace file", path + " already exists.\nDo you want to replace it?");
 }
 
-void deliver(const ExportKindSettings& kind, const SaveChoice& choice, const std::string& text) {
-    if (choice.filterIndex == clipboardFilter) {
-        copyToClipboard(text);
-        return;
-    }
+// Settles the destination before anything is built, the replace question included.
+Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choice) {
+    if (choice.filterIndex == clipboardFilter)
+        return {Destination::Kind::clipboard, {}, {}};
     if (isBlank(choice.path))
-        return;
+        return {};
     std::string path = choice.path;
     if (!path.ends_with(kind.extension))
         path += kind.extension;
-    folderState() = folderOf(path);
-    if (mayWrite(path))
-        writeFile(path, text);
+    if (!mayWrite(path))
+        return {Destination::Kind::nowhere, {}, folderOf(path)};
+    return {Destination::Kind::file, path, folderOf(path)};
+}
+
+// Builds the text into sink, then runs finish, under a progress window whose Cancel ends both
+// with ExportCancelled. The window is gone once this returns or throws.
+void build(const ExportKindSettings& kind, const ColumnTable& table, RowSink& sink,
+           const std::function<void()>& finish = {}) {
+    const std::unique_ptr<ExportProgress> progress = dialogs().exportProgress(kind.progressText);
+    const ScopedPulse pulse([&progress] {
+        if (progress && !progress->stillRunning())
+            throw ExportCancelled();
+    });
+    kind.write(table, sink, progress.get(), defaultChunkSize);
+    if (finish)
+        finish();
+}
+
+void exportToClipboard(const ExportKindSettings& kind, const ColumnTable& table) {
+    QByteArray text;
+    HeldTextSink<QByteArray> sink(text);
+    build(kind, table, sink);
+    QGuiApplication::clipboard()->setMimeData(new Utf8TextMimeData(std::move(text)));
+}
+
+// A target that cannot be opened is reported at once; the build still runs, into nothing.
+void exportToFile(const ExportKindSettings& kind, const ColumnTable& table,
+                  const std::string& path) {
+    std::unique_ptr<FileSink> file;
+    try {
+        file = std::make_unique<FileSink>(path);
+    } catch (const CreateFailed&) {
+        showError("Can't create file.\nDisk error.");
+        NullSink nowhere;
+        build(kind, table, nowhere);
+        return;
+    }
+    build(kind, table, *file, [&file] { file->commit(); });
+}
+
+void exportTo(const Destination& destination, const ExportKindSettings& kind,
+              const ColumnTable& table) {
+    switch (destination.kind) {
+    case Destination::Kind::clipboard:
+        return exportToClipboard(kind, table);
+    case Destination::Kind::file:
+        return exportToFile(kind, table, destination.path);
+    case Destination::Kind::nowhere:
+        break;
+    }
+    // Built all the same: the build drives the generators, and that counts.
+    NullSink nowhere;
+    build(kind, table, nowhere);
+}
+
+// Runs the export and tells the user of any failure; false when the user cancelled it.
+bool exportReportingFailures(const Destination& destination, const ExportKindSettings& kind,
+                             const ColumnTable& table) {
+    try {
+        exportTo(destination, kind, table);
+    } catch (const std::bad_alloc&) {
+        showError("Not enough memory to export that many rows.");
+    } catch (const NotEnoughDiskSpace&) {
+        showError("Not enough disk space to export that many rows.");
+    } catch (const WriteFailed&) {
+        showError("Can't write file.\nDisk error.");
+    } catch (const ExportCancelled&) {
+        // Nothing is delivered, and an earlier file stays as it was.
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -119,19 +181,10 @@ int exportCommand(int kind, ColumnTable& table) {
         folderState() = folderOf(QCoreApplication::applicationFilePath().toStdString());
     const SaveChoice choice = dialogs().saveFile(saveRequestFor(settings));
     const RunningExport runningExport;
-    try {
-        // Built whatever the user chose: the build drives the generators, and that counts.
-        std::string text;
-        {
-            const auto progress = dialogs().exportProgress(settings.progressText);
-            text = settings.build(table, progress.get());
-        }
-        deliver(settings, choice, text);
-    } catch (const std::bad_alloc&) {
-        showError("Not enough memory to export that many rows.");
-    } catch (const ExportCancelled&) {
-        // The user stopped the build: nothing is delivered.
-    }
+    const Destination destination = destinationOf(settings, choice);
+    // A cancelled export leaves the next dialog where this one opened.
+    if (exportReportingFailures(destination, settings, table) && !destination.folder.empty())
+        folderState() = destination.folder;
     return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The command of the two export buttons: asks in a save dialog where the text goes, has the column
-// table build it, and puts it on the clipboard or into the chosen file.
+// The command of the two export buttons: asks in a save dialog where the text goes (and whether an
+// existing file may be replaced), then has the column table build the text straight into the
+// chosen file or onto the clipboard, under a progress window with Cancel.
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "app/exportprogressdialog.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QProgressDialog>
 
@@ -17,30 +19,40 @@ namespace {
 constexpr qint64 repaintEveryMilliseconds = 40;
 } // namespace
 
+void ExportProgressDialog::started(std::int32_t total) {
+    total_ = total;
+}
+
 bool ExportProgressDialog::rowsDone(std::int32_t done, std::int32_t total) {
+    done_ = done;
+    total_ = total;
+    return stillRunning();
+}
+
+bool ExportProgressDialog::stillRunning() {
     if (!dialog_) {
         if (sinceStart_.elapsed() < showAfter_.count())
             return true;
-        open(total);
+        open();
     } else if (sinceRepaint_.elapsed() < repaintEveryMilliseconds) {
         return true;
     }
     sinceRepaint_.start();
-    dialog_->setLabelText(QStringLiteral("%1\n%2 of %3 rows").arg(text_).arg(done).arg(total));
-    dialog_->setValue(done);
+    dialog_->setLabelText(QStringLiteral("%1\n%2 of %3 rows").arg(text_).arg(done_).arg(total_));
+    dialog_->setRange(0, std::max(total_, 1));
+    dialog_->setValue(done_);
     // Repaints the dialog and delivers the click on Cancel.
     QCoreApplication::processEvents();
     return !dialog_->wasCanceled();
 }
 
-void ExportProgressDialog::open(std::int32_t total) {
+void ExportProgressDialog::open() {
     dialog_ = std::make_unique<QProgressDialog>();
     dialog_->setWindowTitle(QStringLiteral("Export"));
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
-    dialog_->setRange(0, total);
     dialog_->show();
 }
 

@@ -12,9 +12,10 @@ class QProgressDialog;
 
 namespace rowsmith {
 
-// The progress of a long export as a modal window with Cancel. It appears once the build has run
-// for half a second; from then on every report repaints it and lets the desktop know the program
-// is alive. Being modal, it keeps the column table unchanged while the build runs.
+// The progress of a long export as a modal window with Cancel. It appears once the export has run
+// for half a second; from then on every report and every check-in repaints it and lets the
+// desktop know the program is alive. Being modal, it keeps the column table unchanged while the
+// build runs.
 class ExportProgressDialog final : public ExportProgress {
 public:
     static constexpr std::chrono::milliseconds defaultDelay{500};
@@ -22,15 +23,19 @@ public:
     explicit ExportProgressDialog(QString text, std::chrono::milliseconds showAfter = defaultDelay);
     ~ExportProgressDialog() override;
 
+    void started(std::int32_t total) override;
     bool rowsDone(std::int32_t done, std::int32_t total) override;
+    bool stillRunning() override;
 
 private:
-    void open(std::int32_t total);
+    void open();
 
     QString text_;
     std::chrono::milliseconds showAfter_;
     QElapsedTimer sinceStart_;
     QElapsedTimer sinceRepaint_;
+    std::int32_t done_ = 0;
+    std::int32_t total_ = 0;
     std::unique_ptr<QProgressDialog> dialog_;
 };
 

@@ -3,7 +3,8 @@
 //   rowsmith_bench MIX KIND ROWS TARGET [WORDLIST_FOLDER]
 //       sets the window up as a column mix, runs the export command (build, then file write or
 //       clipboard) for ROWS rows; prints rows per second, MB per second, peak resident memory.
-//       MIX: mixA | all15 | one; KIND: sql | xml; TARGET: a file path, or "clipboard"
+//       MIX: mixA | all15 | one; KIND: sql | xml; TARGET: a file path, "clipboard", or a device
+//       such as /dev/null, which measures the build alone
 //   rowsmith_bench window
 //       seconds to build and show the window, to add 254 rows one by one, to flush them
 //   rowsmith_bench wordlist LINES
@@ -39,6 +40,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -131,14 +133,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Bytes of the text in UTF-8, counted without making a copy of it.
-double utf8Size(const QString& text) {
-    double bytes = 0;
-    for (const QChar c : text)
-        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
-    return bytes;
-}
-
 // From the kernel's start time of this process (in clock ticks, 10 ms here) to now.
 double secondsSinceProcessStart() {
     std::ifstream stat("/proc/self/stat");
@@ -160,6 +154,17 @@ long peakResidentKiB() {
     return usage.ru_maxrss;
 }
 
+// The size of what the export delivered: the clipboard's UTF-8 bytes (shared, not copied), a
+// file's size, or 0 for a device such as /dev/null.
+double exportedBytes(const std::string& target) {
+    if (target == "clipboard")
+        return static_cast<double>(
+            QApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8").size());
+    if (!std::filesystem::is_regular_file(target))
+        return 0;
+    return static_cast<double>(std::filesystem::file_size(target));
+}
+
 int runExport(int argc, char** argv) {
     const std::string kind = argv[2];
     const long rows = std::atol(argv[3]);
@@ -176,8 +181,7 @@ int runExport(int argc, char** argv) {
     exportCommand(kind == "xml" ? exportXml : exportSql, window.columnTable());
     const double seconds = secondsSince(start);
 
-    const double bytes = toClipboard ? utf8Size(QApplication::clipboard()->text())
-                                     : static_cast<double>(std::filesystem::file_size(target));
+    const double bytes = exportedBytes(target);
     std::printf("rows %ld bytes %.0f seconds %.3f rows/s %.0f MB/s %.1f peak_rss_mib %.1f\n", rows,
                 bytes, seconds, rows / seconds, bytes / 1e6 / seconds, peakResidentKiB() / 1024.0);
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // How a long export reports its progress: the builder tells every few thousand rows how far it
-// is, and learns whether the user has cancelled.
+// is, the export checks in by time in between, and both learn whether the user has cancelled.
 
 #include <cstdint>
 
@@ -15,7 +15,12 @@ class ExportProgress {
 public:
     virtual ~ExportProgress() = default;
     // done of total rows are built; false when the user cancelled the export.
+    // The build of total rows starts.
+    virtual void started(std::int32_t total) { (void)total; }
     virtual bool rowsDone(std::int32_t done, std::int32_t total) = 0;
+    // Called every few dozen milliseconds while the export runs, also between reports and while
+    // it waits for its target; false when the user cancelled the export.
+    virtual bool stillRunning() { return true; }
 };
 
 // Thrown out of a build whose progress answered false; nothing of it is delivered.

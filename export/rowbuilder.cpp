@@ -1,11 +1,12 @@
 #include "export/rowbuilder.h"
 
 #include "core/exportprogress.h"
-#include "core/memorybudget.h"
+#include "core/pulse.h"
+#include "export/rowsink.h"
 #include "generators/columnobject.h"
 
 #include <limits>
-#include <new>
+#include <vector>
 
 namespace rowsmith {
 
@@ -16,45 +17,100 @@ void sendExported(std::span<ColumnObject* const> columns) {
         column->exported();
 }
 
-// Reserves the text for all rows, estimated from the first, with an eighth more for rows that
-// come out longer. Throws std::bad_alloc when that would not fit in memory.
-void reserveForAllRows(std::string& text, std::size_t openingSize, std::int32_t rowCount,
-                       std::size_t closingSize) {
-    const std::uint64_t rowBytes = text.size() - openingSize;
+// Gathers the text and hands it on to the sink in chunks of exactly chunkSize bytes.
+class ChunkedText final {
+public:
+    ChunkedText(RowSink& sink, std::size_t chunkSize) : sink_(sink), chunkSize_(chunkSize) {
+        text_.reserve(chunkSize);
+    }
+
+    std::string& text() { return text_; }
+
+    void handOnFullChunks() {
+        std::size_t start = 0;
+        for (; text_.size() - start >= chunkSize_; start += chunkSize_)
+            sink_.write(std::string_view(text_).substr(start, chunkSize_));
+        text_.erase(0, start);
+    }
+
+    void handOnTheRest() {
+        handOnFullChunks();
+        if (!text_.empty())
+            sink_.write(text_);
+        text_.clear();
+    }
+
+private:
+    RowSink& sink_;
+    std::size_t chunkSize_;
+    std::string text_;
+};
+
+// The size of the whole text when every row is as long as the first; saturates instead of
+// overflowing.
+std::uint64_t estimateFromFirstRow(std::size_t openingAndRow, std::size_t openingSize,
+                                   std::int32_t rowCount, std::size_t closingSize) {
+    const std::uint64_t rowBytes = openingAndRow - openingSize;
     const auto rows = static_cast<std::uint64_t>(rowCount);
-    if (rowBytes > std::numeric_limits<std::uint64_t>::max() / 2 / rows)
-        throw std::bad_alloc();
-    const std::uint64_t estimate = openingSize + rowBytes * rows + closingSize;
-    const std::uint64_t reserved = estimate + estimate / 8;
-    requireMemoryFor(reserved);
-    text.reserve(reserved);
-    adviseHugePages(text.data(), text.capacity());
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / 2;
+    if (rowBytes > most / rows)
+        return most;
+    return openingSize + rowBytes * rows + closingSize;
+}
+
+// One build's inputs, as buildRows gets them.
+struct RowsToBuild {
+    std::span<ColumnObject* const> columns;
+    std::int32_t rowCount;
+    std::string_view opening;
+    const RowAppender& appendRow;
+    std::string_view closing;
+    RowSink& sink;
+    ExportProgress* progress;
+};
+
+void buildAllRows(const RowsToBuild& build, ChunkedText& text) {
+    std::vector<std::string> values(build.columns.size());
+    for (std::int32_t row = 0; row < build.rowCount; ++row) {
+        for (std::size_t i = 0; i < build.columns.size(); ++i)
+            values[i] = build.columns[i]->getContent();
+        build.appendRow(text.text(), values);
+        if (row == 0)
+            build.sink.expectBytes(estimateFromFirstRow(text.text().size(), build.opening.size(),
+                                                        build.rowCount, build.closing.size()));
+        text.handOnFullChunks();
+        const std::int32_t done = row + 1;
+        if (build.progress && done % progressInterval == 0 &&
+            !build.progress->rowsDone(done, build.rowCount))
+            throw ExportCancelled();
+        pulse();
+    }
 }
 
 } // namespace
 
-std::string buildRows(std::span<ColumnObject* const> columns, std::int32_t rowCount,
-                      std::string_view opening, const RowAppender& appendRow,
-                      std::string_view closing, ExportProgress* progress) {
-    std::string text(opening);
+void buildRows(std::span<ColumnObject* const> columns, std::int32_t rowCount,
+               std::string_view opening, const RowAppender& appendRow, std::string_view closing,
+               RowSink& sink, ExportProgress* progress, std::size_t chunkSize) {
+    ChunkedText text(sink, chunkSize);
+    text.text().append(opening);
+    if (progress)
+        progress->started(rowCount);
     try {
-        std::vector<std::string> values(columns.size());
-        for (std::int32_t row = 0; row < rowCount; ++row) {
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                values[i] = columns[i]->getContent();
-            appendRow(text, values);
-            if (row == 0)
-                reserveForAllRows(text, opening.size(), rowCount, closing.size());
-            const std::int32_t done = row + 1;
-            if (progress && done % progressInterval == 0 && !progress->rowsDone(done, rowCount))
-                throw ExportCancelled();
-        }
+        buildAllRows({columns, rowCount, opening, appendRow, closing, sink, progress}, text);
     } catch (...) {
         sendExported(columns);
         throw;
     }
     sendExported(columns);
-    text.append(closing);
+    text.text().append(closing);
+    text.handOnTheRest();
+}
+
+std::string heldText(const std::function<void(RowSink&)>& write) {
+    std::string text;
+    HeldTextSink<std::string> sink(text);
+    write(sink);
     return text;
 }
 

@@ -3,20 +3,24 @@
 #include "columns/columntable.h"
 #include "core/numbers.h"
 #include "core/xmltext.h"
-#include "export/rowbuilder.h"
 
 namespace rowsmith {
 
-std::string buildXml(const ColumnTable& table, ExportProgress* progress) {
+void writeXml(const ColumnTable& table, RowSink& sink, ExportProgress* progress,
+              std::size_t chunkSize) {
     const ExportInputs inputs = table.exportInputs();
     const std::string root = xmlName(inputs.tableName);
     const std::vector<std::string> names = xmlAttributeNames(inputs.columnNames);
-    return buildRows(
+    buildRows(
         inputs.columns, parseInteger32(inputs.quantity), "<" + root + ">",
         [&names](std::string& out, std::span<const std::string> values) {
             appendXmlRowElement(out, names, values);
         },
-        "</" + root + ">", progress);
+        "</" + root + ">", sink, progress, chunkSize);
+}
+
+std::string buildXml(const ColumnTable& table, ExportProgress* progress) {
+    return heldText([&](RowSink& sink) { writeXml(table, sink, progress); });
 }
 
 } // namespace rowsmith

@@ -2,6 +2,7 @@
 
 #include "core/memorybudget.h"
 #include "core/numbers.h"
+#include "core/pulse.h"
 #include "core/random.h"
 #include "core/wordlists.h"
 
@@ -47,6 +48,8 @@ std::string loremWords(const WordList& words, std::int32_t count, RandomSource& 
     for (std::int32_t i = 0; i < count; ++i) {
         text += pickWord(words, random);
         text += ' ';
+        // A value of millions of words takes seconds: let the export stay responsive.
+        pulse();
     }
     text.pop_back();
     return text;

@@ -2,13 +2,16 @@
 #include "app/exportcommand.h"
 #include "app/mainwindow.h"
 #include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/toolbarclicks.h"
 
-#include <csignal>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
+#include <future>
+#include <sys/stat.h>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -23,6 +26,7 @@ namespace rowsmith {
 namespace {
 
 using test::clickToolbarButton;
+using test::FileSizeLimit;
 using test::ProtocolEntry;
 using test::protocolLog;
 using test::readFile;
@@ -208,29 +212,6 @@ TEST_F(ExportCommandTest, AnExistingFileIsReplacedOnlyAfterAYes) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// Files of the process may not grow beyond a limit while it lives; writes beyond it fail the way
-// they fail on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
-
 TEST_F(ExportCommandTest, AFailedWriteIsReportedAndLeavesTheEarlierFileAsItWas) {
     writeFile(inFolder("data.sql"), "earlier");
     test::scriptColumns(window.columnTable(), {{std::string(1000, '1')}, {"x"}});
@@ -248,6 +229,7 @@ TEST_F(ExportCommandTest, AFailedWriteIsReportedAndLeavesTheEarlierFileAsItWas) 
 
 class MemoryRefusalTest : public ExportCommandTest, public ::testing::WithParamInterface<int> {};
 
+// A text of terabytes: the clipboard cannot hold it, the disk cannot take it.
 TEST_P(MemoryRefusalTest, TooManyRowsAreRefusedAfterOneRowAndNothingIsDelivered) {
     writeFile(inFolder("data.sql"), "earlier");
     test::scriptColumns(window.columnTable(), {{std::string(1000, '1')}, {"x"}});
@@ -255,12 +237,15 @@ TEST_P(MemoryRefusalTest, TooManyRowsAreRefusedAfterOneRowAndNothingIsDelivered)
     dialogs.answers = {true};
     exportTo(sql, {inFolder("data.sql"), GetParam()});
 
+    const std::string refusal = GetParam() == toClipboard
+                                    ? "Not enough memory to export that many rows."
+                                    : "Not enough disk space to export that many rows.";
     EXPECT_EQ(dialogs.messages,
-              (std::vector<ShownMessage>{
-                  {MessageIcon::Error, "Error", "Not enough memory to export that many rows."}}));
+              (std::vector<ShownMessage>{{MessageIcon::Error, "Error", refusal}}));
     EXPECT_EQ(exportMessages(),
               (std::vector<std::string>{"getContent", "getContent", "exported", "exported"}));
     EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
 
@@ -280,6 +265,81 @@ TEST_P(MemoryRefusalTest, AValueThatCannotBeHadEndsTheExportWithoutDelivering) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ToFileAndToClipboard, MemoryRefusalTest, ::testing::Values(0, 1));
+
+TEST_F(ExportCommandTest, TheReplaceQuestionComesBeforeTheBuildAndANoStillBuilds) {
+    writeFile(inFolder("data.sql"), "earlier");
+    std::size_t messagesBeforeQuestion = 99;
+    dialogs.onQuestion = [&] { messagesBeforeQuestion = exportMessages().size(); };
+    dialogs.answers = {false};
+    exportTo(sql, {inFolder("data.sql"), 0});
+
+    EXPECT_EQ(messagesBeforeQuestion, 0u);
+    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
+                                                          "getContent", "exported", "exported"}));
+    EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
+}
+
+class KeptModeTest : public ExportCommandTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeptModeTest, AReplacedFileKeepsItsPermissionBits) {
+    writeFile(inFolder("data.sql"), "earlier");
+    const auto mode = static_cast<std::filesystem::perms>(GetParam());
+    std::filesystem::permissions(inFolder("data.sql"), mode);
+    dialogs.answers = {true};
+    exportTo(sql, {inFolder("data.sql"), 0});
+
+    EXPECT_EQ(readFile(inFolder("data.sql")), twoSqlRows);
+    EXPECT_EQ(std::filesystem::status(inFolder("data.sql")).permissions(), mode);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest, ::testing::Values(0640, 0444));
+
+TEST_F(ExportCommandTest, AFifoIsWrittenIntoWithoutAQuestionAndStaysAFifo) {
+    ASSERT_EQ(mkfifo(inFolder("pipe.xml").c_str(), 0600), 0);
+    auto reader = std::async(std::launch::async, [this] { return readFile(inFolder("pipe.xml")); });
+    exportTo(xml, {inFolder("pipe"), 0});
+
+    EXPECT_EQ(reader.get(), twoXmlRows);
+    EXPECT_TRUE(std::filesystem::is_fifo(inFolder("pipe.xml")));
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path().toStdString()), {}),
+              1);
+}
+
+TEST_F(ExportCommandTest, ATargetThatIsNoFileIsRefusedAndTheBuildStillRuns) {
+    std::filesystem::create_directory(inFolder("folder.sql"));
+    exportTo(sql, {inFolder("folder.sql"), 0});
+
+    EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
+                                                            "Can't create file.\nDisk error."}}));
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
+                                                          "getContent", "exported", "exported"}));
+    EXPECT_TRUE(std::filesystem::is_directory(inFolder("folder.sql")));
+}
+
+TEST_F(ExportCommandTest, AWriteThatFailsMidStreamEndsTheBuildAndLeavesTheEarlierFile) {
+    writeFile(inFolder("data.sql"), "earlier");
+    // About 60 MB of text in chunks of a few MB, against a limit of 6 MB.
+    test::scriptColumns(window.columnTable(), {{std::string(1000, '1')}, {"x"}});
+    setQuantity("60000");
+    dialogs.answers = {true};
+    {
+        const FileSizeLimit limit(6 * 1024 * 1024);
+        exportTo(sql, {inFolder("data.sql"), 0});
+    }
+    EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
+                                                            "Can't write file.\nDisk error."}}));
+    const auto messages = exportMessages();
+    EXPECT_LT(std::count(messages.begin(), messages.end(), "getContent"), 60000)
+        << "the build stops soon after the failed write";
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "exported"), 2);
+    EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
+}
 
 } // namespace
 } // namespace rowsmith

@@ -9,9 +9,12 @@
 #include "tests/support/files.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/toolbarclicks.h"
+#include "tests/support/wordlistsandbox.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,6 +50,15 @@ private:
     std::vector<bool> answers_;
 };
 
+// Answers reports and check-ins through callbacks; both go on by default.
+class CallbackProgress final : public ExportProgress {
+public:
+    bool rowsDone(std::int32_t done, std::int32_t) override { return !onReport || onReport(done); }
+    bool stillRunning() override { return !onCheckIn || onCheckIn(); }
+    std::function<bool(std::int32_t done)> onReport;
+    std::function<bool()> onCheckIn;
+};
+
 QProgressDialog* visibleProgressDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
@@ -76,6 +88,20 @@ protected:
     }
     void setQuantity(const char* text) { table().quantityField()->setText(text); }
     std::string path(const char* name) const { return folder.path().toStdString() + "/" + name; }
+    std::vector<std::filesystem::path> filesInFolder() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString()))
+            files.push_back(entry.path());
+        return files;
+    }
+    // Installs progress as the progress window of the next export.
+    void useProgress(std::function<void(CallbackProgress&)> setUp) {
+        dialogs.makeProgress = [setUp](const std::string&) {
+            auto progress = std::make_unique<CallbackProgress>();
+            setUp(*progress);
+            return progress;
+        };
+    }
 
     RecordingDialogs dialogs;
     MainWindow window;
@@ -148,6 +174,61 @@ TEST_F(LongExportTest, EachExportAsksForAProgressWindowOfItsKind) {
     clickToolbarButton(window, "Export (XML)");
     EXPECT_EQ(dialogs.progressTexts, (std::vector<std::string>{"Exporting XML..."}));
     EXPECT_TRUE(std::filesystem::exists(path("short.xml")));
+}
+
+TEST_F(LongExportTest, CancelMidStreamLeavesTheEarlierFileAndNoTemporaryFile) {
+    std::ofstream(path("data.sql")) << "earlier";
+    dialogs.answers = {true};
+    std::uintmax_t writtenAtCancel = 0;
+    useProgress([&](CallbackProgress& progress) {
+        progress.onReport = [&](std::int32_t done) {
+            if (done < 1200000) // some 50 MB, a dozen chunks
+                return true;
+            for (const auto& file : filesInFolder()) {
+                if (file.filename() != "data.sql")
+                    writtenAtCancel = std::filesystem::file_size(file);
+            }
+            return false;
+        };
+    });
+    dialogs.saveChoices.push_back({path("data.sql"), 0});
+    clickToolbarButton(window, "Export (SQL)");
+
+    EXPECT_GT(writtenAtCancel, 8u << 20) << "the text was on its way into a temporary file";
+    EXPECT_EQ(readFile(path("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), std::vector<std::filesystem::path>{path("data.sql")});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(LongExportTest, AHugeValueChecksInWhileItIsBuiltSoThatCancelEndsTheExport) {
+    test::WordListSandbox sandbox;
+    sandbox.write("randomwords.txt", "a\n");
+    table().rows()[0]->typeList->setCurrentIndex(loremIpsum);
+    startField()->setText("100000000");
+    setQuantity("3");
+    int reports = 0;
+    int checkIns = 0;
+    useProgress([&](CallbackProgress& progress) {
+        progress.onReport = [&](std::int32_t) { return ++reports, true; };
+        progress.onCheckIn = [&] { return ++checkIns, false; };
+    });
+    dialogs.saveChoices.push_back({path("words.sql"), 0});
+    clickToolbarButton(window, "Export (SQL)");
+
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(checkIns, 1) << "the first check-in, inside the first value, ends the export";
+    EXPECT_TRUE(filesInFolder().empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(ExportProgressDialog, ACheckInBeforeAnyReportShowsTheWindowWithTheTotal) {
+    ExportProgressDialog progress("Exporting XML...", std::chrono::milliseconds(0));
+    progress.started(3);
+    EXPECT_TRUE(progress.stillRunning());
+    QProgressDialog* shown = visibleProgressDialog();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->labelText(), "Exporting XML...\n0 of 3 rows");
+    EXPECT_TRUE(shown->isModal());
 }
 
 TEST(ExportProgressDialog, StaysHiddenWhileTheBuildIsShort) {

@@ -1,5 +1,6 @@
 // buildSql and buildXml of a real column table whose columns give scripted values.
 #include "columns/columntable.h"
+#include "export/rowsink.h"
 #include "export/sqlwriter.h"
 #include "export/xmlwriter.h"
 #include "tests/support/recordingdialogs.h"
@@ -169,6 +170,104 @@ TEST_F(WriterTest, HostileNamesAndValuesGiveAWellFormedDocumentThatReadsBackTheV
             EXPECT_EQ(attributes[i].second, expected) << "row " << row << " column " << i;
         }
     }
+}
+
+// Records what a build hands its sink.
+class RecordingSink final : public RowSink {
+public:
+    void expectBytes(std::uint64_t estimate) override {
+        estimates.push_back(estimate);
+        chunksBeforeEstimate = chunks.size();
+    }
+    void write(std::string_view chunk) override { chunks.emplace_back(chunk); }
+
+    std::string text() const {
+        std::string whole;
+        for (const auto& chunk : chunks)
+            whole += chunk;
+        return whole;
+    }
+
+    std::vector<std::uint64_t> estimates;
+    std::size_t chunksBeforeEstimate = 0;
+    std::vector<std::string> chunks;
+};
+
+struct ChunkCase {
+    Writer writer;
+    std::size_t chunkSize;
+};
+
+class ChunkedBuildTest : public WriterTest, public ::testing::WithParamInterface<ChunkCase> {
+protected:
+    void SetUp() override {
+        WriterTest::SetUp();
+        addColumns({"id", "name", "note"});
+        scriptColumns(table, {{"1", "22", "333"},
+                              {"Größe", "O'Brien", "\xF0\x9F\x98\x80 & <x>"},
+                              {"", "a\r\nb", std::string(40, 'z')}});
+        setQuantity("25");
+    }
+    // Every column starts its script again, so that two builds give the same values.
+    void restartScripts() {
+        for (const auto& row : table.rows())
+            scripted(*row).handedOut = 0;
+    }
+    std::string wholeText() {
+        restartScripts();
+        return build(GetParam().writer);
+    }
+    RecordingSink streamed() {
+        restartScripts();
+        RecordingSink sink;
+        if (GetParam().writer == Writer::Sql)
+            writeSql(table, sink, nullptr, GetParam().chunkSize);
+        else
+            writeXml(table, sink, nullptr, GetParam().chunkSize);
+        return sink;
+    }
+};
+
+TEST_P(ChunkedBuildTest, ChunksOfAnySizeJoinToTheWholeTextByteForByte) {
+    const std::string whole = wholeText();
+    const RecordingSink sink = streamed();
+
+    EXPECT_EQ(sink.text(), whole);
+    ASSERT_FALSE(sink.chunks.empty());
+    for (std::size_t i = 0; i + 1 < sink.chunks.size(); ++i)
+        EXPECT_EQ(sink.chunks[i].size(), GetParam().chunkSize) << "chunk " << i;
+    EXPECT_LE(sink.chunks.back().size(), GetParam().chunkSize);
+    EXPECT_GT(sink.chunks.back().size(), 0u);
+}
+
+TEST_P(ChunkedBuildTest, TheSinkLearnsTheFirstRowTimesTheCountBeforeAnyChunk) {
+    setQuantity("1");
+    const std::string oneRow = wholeText();
+    setQuantity("25");
+    const RecordingSink sink = streamed();
+
+    // The opening and closing of the text are counted once.
+    const std::size_t frame =
+        GetParam().writer == Writer::Sql ? 0 : std::string("<mytable></mytable>").size();
+    EXPECT_EQ(sink.estimates, (std::vector<std::uint64_t>{(oneRow.size() - frame) * 25 + frame}));
+    EXPECT_EQ(sink.chunksBeforeEstimate, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WritersAndChunkSizes, ChunkedBuildTest,
+                         ::testing::Values(ChunkCase{Writer::Sql, 1}, ChunkCase{Writer::Sql, 7},
+                                           ChunkCase{Writer::Sql, 100},
+                                           ChunkCase{Writer::Sql, 1 << 20},
+                                           ChunkCase{Writer::Xml, 1}, ChunkCase{Writer::Xml, 13},
+                                           ChunkCase{Writer::Xml, 100},
+                                           ChunkCase{Writer::Xml, 1 << 20}));
+
+TEST_F(WriterTest, ARowCountOfZeroTellsTheSinkNoEstimateAndStillEndsTheText) {
+    addColumns({"id"});
+    setQuantity("0");
+    RecordingSink sink;
+    writeXml(table, sink, nullptr, 4);
+    EXPECT_TRUE(sink.estimates.empty());
+    EXPECT_EQ(sink.text(), "<mytable></mytable>");
 }
 
 } // namespace

@@ -47,6 +47,8 @@ public:
 
     bool ask(const std::string& title, const std::string& text) override {
         questions.push_back({title, text});
+        if (onQuestion)
+            onQuestion();
         if (answers.empty()) {
             ADD_FAILURE() << "question without a scripted answer: " << text;
             return false;
@@ -69,6 +71,8 @@ public:
     std::deque<SaveChoice> saveChoices;
     std::vector<AskedQuestion> questions;
     std::deque<bool> answers;
+    // Runs when a question is asked, before it is answered.
+    std::function<void()> onQuestion;
 
 private:
     ScopedDialogs installed_{*this};

@@ -1,0 +1,313 @@
+#include "export/filesink.h"
+
+#include "core/pulse.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace rowsmith {
+
+namespace {
+
+// How long the writer sleeps between two looks at a FIFO without reader or a full pipe, and how
+// long write() waits for room in the queue before it pulses.
+constexpr int retryMilliseconds = 20;
+constexpr auto queueWait = std::chrono::milliseconds(retryMilliseconds);
+
+// The file a link points to, so that the file is replaced and the link kept; the path itself when
+// it names nothing yet.
+std::string resolved(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+// A new file beside target, opened for writing, with a name nobody else has; -1 when none can be
+// created.
+int createBeside(const std::string& target, std::string& name) {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".";
+        for (int i = 0; i < 6; ++i)
+            name += letters[pick(random)];
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives the file the permission bits of the file it replaces, and its owner and group as far as
+// the process may set them.
+void takeOverAttributes(int fd, const struct stat& replaced) {
+    fchmod(fd, replaced.st_mode & 07777);
+    if (fchown(fd, replaced.st_uid, replaced.st_gid) != 0 && fchown(fd, -1, replaced.st_gid) != 0)
+        return; // the process may not set them: the file stays the process's own
+}
+
+bool waitUntilWritable(int fd) {
+    pollfd poll{fd, POLLOUT, 0};
+    return ::poll(&poll, 1, retryMilliseconds) >= 0 || errno == EINTR;
+}
+
+// Drops the SIGPIPE that a write into a FIFO without reader leaves pending on this thread.
+void discardBrokenPipeSignal() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    const timespec none{0, 0};
+    sigtimedwait(&pipe, nullptr, &none);
+}
+
+void blockBrokenPipeSignal() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+}
+
+} // namespace
+
+TargetKind targetKind(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? TargetKind::NewFile : TargetKind::Unwritable;
+    if (S_ISREG(status.st_mode))
+        return TargetKind::ExistingFile;
+    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))
+        return TargetKind::Stream;
+    return TargetKind::Unwritable;
+}
+
+FileSink::FileSink(const std::string& path, std::size_t queuedChunks)
+    : target_(resolved(path)), queuedChunks_(queuedChunks) {
+    switch (targetKind(target_)) {
+    case TargetKind::NewFile:
+    case TargetKind::ExistingFile:
+        createTemporaryFile();
+        break;
+    case TargetKind::Stream:
+        openStream();
+        break;
+    case TargetKind::Unwritable:
+        throw CreateFailed();
+    }
+    try {
+        writer_ = std::thread(&FileSink::runWriter, this);
+    } catch (const std::system_error&) {
+        // Without a writer nothing can be written, and nothing may stay behind.
+        closeAndRemoveUnlessCommitted();
+        throw CreateFailed();
+    }
+}
+
+FileSink::~FileSink() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable())
+        writer_.join();
+    closeAndRemoveUnlessCommitted();
+}
+
+void FileSink::closeAndRemoveUnlessCommitted() {
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    if (!committed_ && !temporary_.empty())
+        unlink(temporary_.c_str());
+}
+
+void FileSink::createTemporaryFile() {
+    struct stat replaced {};
+    const bool replacing = stat(target_.c_str(), &replaced) == 0;
+    fd_ = createBeside(target_, temporary_);
+    if (fd_ < 0) {
+        temporary_.clear();
+        throw CreateFailed();
+    }
+    if (replacing)
+        takeOverAttributes(fd_, replaced);
+}
+
+// Opens without blocking: a FIFO without reader fails with ENXIO, and the writer thread tries again
+// until a reader comes or the export ends.
+void FileSink::openStream() {
+    stream_ = true;
+    fd_ = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0 && errno != ENXIO)
+        throw CreateFailed();
+}
+
+void FileSink::expectBytes(std::uint64_t estimate) {
+    struct statvfs fileSystem {};
+    if (stream_ || fstatvfs(fd_, &fileSystem) != 0)
+        return;
+    // Rows may come out somewhat shorter than the first; only a clear shortfall is refused.
+    const std::uint64_t free = std::uint64_t{fileSystem.f_bavail} * fileSystem.f_frsize;
+    if (estimate - estimate / 8 > free)
+        throw NotEnoughDiskSpace();
+}
+
+void FileSink::write(std::string_view chunk) {
+    std::unique_lock lock(mutex_);
+    while (queue_.size() >= queuedChunks_ && !failed_) {
+        if (changed_.wait_for(lock, queueWait) == std::cv_status::timeout) {
+            lock.unlock();
+            pulseNow();
+            lock.lock();
+        }
+    }
+    if (failed_)
+        throw WriteFailed();
+    std::string buffer;
+    if (!spare_.empty()) {
+        buffer = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    buffer.assign(chunk);
+    queue_.push_back(std::move(buffer));
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void FileSink::commit() {
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    changed_.notify_all();
+    waitUntil([this] { return finished_ || failed_; });
+    writer_.join();
+    if (failed_)
+        throw WriteFailed();
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0 && !stream_)
+        throw WriteFailed();
+    if (!stream_ && rename(temporary_.c_str(), target_.c_str()) != 0)
+        throw WriteFailed();
+    committed_ = true;
+}
+
+// Waits on the writer thread with the lock released for every pulse.
+void FileSink::waitUntil(const std::function<bool()>& ready) {
+    std::unique_lock lock(mutex_);
+    while (!ready()) {
+        if (changed_.wait_for(lock, queueWait) == std::cv_status::timeout) {
+            lock.unlock();
+            pulseNow();
+            lock.lock();
+        }
+    }
+}
+
+void FileSink::runWriter() {
+    blockBrokenPipeSignal();
+    if (fd_ < 0 && !waitForReader())
+        return;
+    bool last = false;
+    for (;;) {
+        std::string chunk = nextChunk(last);
+        if (last)
+            break;
+        if (!writeChunk(chunk))
+            return fail();
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(chunk));
+        changed_.notify_all();
+    }
+    finishFile();
+}
+
+// Tries to open the FIFO until it has a reader; false when the export ends first or the FIFO
+// cannot be opened at all.
+bool FileSink::waitForReader() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            fd_ = fd;
+            return true;
+        }
+        if (errno != ENXIO) {
+            lock.unlock();
+            fail();
+            return false;
+        }
+        if (changed_.wait_for(lock, queueWait, [this] { return stopping_; }))
+            return false;
+    }
+}
+
+// The next chunk of the queue; last is set when there is none and none will come, or when the
+// writer must stop.
+std::string FileSink::nextChunk(bool& last) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !queue_.empty() || closed_ || stopping_; });
+    last = stopping_ || queue_.empty();
+    if (last)
+        return {};
+    std::string chunk = std::move(queue_.front());
+    queue_.pop_front();
+    changed_.notify_all();
+    return chunk;
+}
+
+// Writes every byte; waits while a FIFO or device is full, and gives up when the export stops.
+bool FileSink::writeChunk(const std::string& chunk) {
+    std::size_t done = 0;
+    while (done < chunk.size()) {
+        const ssize_t written = ::write(fd_, chunk.data() + done, chunk.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EPIPE)
+            discardBrokenPipeSignal();
+        if (written < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        if (!waitUntilWritable(fd_))
+            return false;
+        const std::lock_guard lock(mutex_);
+        if (stopping_)
+            return false;
+    }
+    return true;
+}
+
+void FileSink::fail() {
+    {
+        const std::lock_guard lock(mutex_);
+        failed_ = true;
+    }
+    changed_.notify_all();
+}
+
+// Puts every byte of a file on disk before it may replace the target.
+void FileSink::finishFile() {
+    if (!stream_ && fsync(fd_) != 0)
+        return fail();
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    changed_.notify_all();
+}
+
+} // namespace rowsmith

@@ -1,0 +1,84 @@
+#pragma once
+
+// The file target of an export, written while the text is built.
+
+#include "export/rowsink.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rowsmith {
+
+// Thrown when the target cannot be created or opened for writing.
+struct CreateFailed {};
+
+// What a path names, as a target of an export.
+enum class TargetKind {
+    NewFile,      // nothing yet (or a link to nothing): a new file is created
+    ExistingFile, // a regular file, or a link to one: replaced once the text is complete
+    Stream,       // a FIFO or a character device: opened and written directly, never replaced
+    Unwritable,   // a folder, block device, socket or anything else
+};
+TargetKind targetKind(const std::string& path);
+
+// Writes the text into the target at path on a thread of its own, which takes the chunks through
+// a small bounded queue; while the queue is full, write() waits and calls pulseNow(), so the
+// pulse handler can end the wait with an exception.
+//
+// A new or existing file is written into a temporary file in the same folder, which takes the
+// place of the target in commit() once every byte is on disk. It gets the permission bits of the
+// file it replaces, and its owner and group where the process may set them. Until commit(), and
+// after any failure or exception, the earlier file stays as it was; the destructor removes the
+// temporary file. A FIFO or character device is opened (a FIFO once it has a reader) and written
+// directly. Anything else is refused with CreateFailed.
+class FileSink final : public RowSink {
+public:
+    explicit FileSink(const std::string& path, std::size_t queuedChunks = 4);
+    ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    // Throws NotEnoughDiskSpace when a file's file system clearly cannot hold the estimate.
+    void expectBytes(std::uint64_t estimate) override;
+    // Throws WriteFailed once the writer thread has failed.
+    void write(std::string_view chunk) override;
+    // Waits until everything is written and puts the file in place; throws WriteFailed.
+    void commit();
+
+private:
+    void createTemporaryFile();
+    void openStream();
+    void runWriter();
+    bool waitForReader();
+    bool writeChunk(const std::string& chunk);
+    std::string nextChunk(bool& last);
+    void waitUntil(const std::function<bool()>& ready);
+    void fail();
+    void finishFile();
+    void closeAndRemoveUnlessCommitted();
+
+    std::string target_;
+    std::string temporary_;
+    bool stream_ = false;
+    int fd_ = -1;
+    std::size_t queuedChunks_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;
+    std::vector<std::string> spare_;
+    bool closed_ = false;   // no more chunks come
+    bool stopping_ = false; // the writer gives up
+    bool failed_ = false;
+    bool finished_ = false;
+    bool committed_ = false;
+    std::thread writer_;
+};
+
+} // namespace rowsmith

@@ -1,0 +1,224 @@
+// The file target of an export: temporary file and replacement, kept attributes, FIFOs and devices,
+// refused targets, failures and cancels, the disk-space check.
+#include "core/pulse.h"
+#include "export/filesink.h"
+#include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace rowsmith {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FileSizeLimit;
+using test::readFile;
+
+// A folder of its own for every test, removed afterwards.
+class FileSinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rowsmith-filesink-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string path(const char* name) const { return (folder_ / name).string(); }
+    std::vector<std::string> filesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static void writeFile(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static void writeChunks(FileSink& sink, const std::vector<std::string>& chunks) {
+        for (const auto& chunk : chunks)
+            sink.write(chunk);
+    }
+
+    fs::path folder_;
+};
+
+const std::vector<std::string> threeChunks = {"INSERT ", "`mytable` ", "(`id`) VALUES('1'); \r\n"};
+const std::string threeChunksText = "INSERT `mytable` (`id`) VALUES('1'); \r\n";
+
+TEST_F(FileSinkTest, ANewFileAppearsOnlyOnCommitWithExactlyTheChunks) {
+    FileSink sink(path("data.sql"));
+    writeChunks(sink, threeChunks);
+    EXPECT_FALSE(fs::exists(path("data.sql")));
+    sink.commit();
+    EXPECT_EQ(readFile(path("data.sql")), threeChunksText);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
+}
+
+TEST_F(FileSinkTest, AnEndWithoutCommitLeavesTheEarlierFileAndNoTemporaryFile) {
+    writeFile(path("data.sql"), "earlier");
+    {
+        FileSink sink(path("data.sql"));
+        writeChunks(sink, threeChunks);
+        EXPECT_EQ(filesInFolder().size(), 2u) << "the text goes to a temporary file beside it";
+    }
+    EXPECT_EQ(readFile(path("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
+}
+
+class KeptModeTest : public FileSinkTest, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(KeptModeTest, AReplacedFileKeepsItsPermissionBits) {
+    writeFile(path("data.sql"), "earlier");
+    ASSERT_EQ(chmod(path("data.sql").c_str(), GetParam()), 0);
+    FileSink sink(path("data.sql"));
+    writeChunks(sink, threeChunks);
+    sink.commit();
+
+    struct stat status {};
+    ASSERT_EQ(stat(path("data.sql").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, GetParam());
+    EXPECT_EQ(readFile(path("data.sql")), threeChunksText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest, ::testing::Values(0640, 0444, 0600, 0755));
+
+TEST_F(FileSinkTest, AReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMaySetThem) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
+    writeFile(path("data.sql"), "earlier");
+    ASSERT_EQ(chown(path("data.sql").c_str(), 4321, 8765), 0);
+    FileSink sink(path("data.sql"));
+    writeChunks(sink, threeChunks);
+    sink.commit();
+
+    struct stat status {};
+    ASSERT_EQ(stat(path("data.sql").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 8765u);
+}
+
+TEST_F(FileSinkTest, ALinkKeepsPointingToTheReplacedFile) {
+    writeFile(path("real.sql"), "earlier");
+    fs::create_symlink(path("real.sql"), path("link.sql"));
+    FileSink sink(path("link.sql"));
+    writeChunks(sink, threeChunks);
+    sink.commit();
+    EXPECT_TRUE(fs::is_symlink(path("link.sql")));
+    EXPECT_EQ(readFile(path("real.sql")), threeChunksText);
+}
+
+TEST_F(FileSinkTest, AFifoWithAReaderGetsTheWholeTextAndStaysAFifo) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    // More than a pipe holds, so the writer has to wait for the reader.
+    const std::string big(1 << 20, 'x');
+    auto reader = std::async(std::launch::async, [this] { return readFile(path("pipe")); });
+    FileSink sink(path("pipe"));
+    writeChunks(sink, threeChunks);
+    sink.write(big);
+    sink.commit();
+
+    EXPECT_EQ(reader.get(), threeChunksText + big);
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"pipe"});
+}
+
+struct Cancelled {};
+
+TEST_F(FileSinkTest, AFifoWithoutReaderIsWaitedForWithPulsesUntilTheyEndTheWait) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    int pulses = 0;
+    const ScopedPulse pulse([&pulses] {
+        if (++pulses == 3)
+            throw Cancelled();
+    });
+    FileSink sink(path("pipe"), 1);
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 100; ++i)
+                sink.write(threeChunksText);
+            sink.commit();
+        },
+        Cancelled);
+    EXPECT_EQ(pulses, 3);
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+}
+
+TEST_F(FileSinkTest, ACharacterDeviceIsWrittenDirectlyAndNeverReplaced) {
+    FileSink sink("/dev/null");
+    writeChunks(sink, threeChunks);
+    sink.commit();
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(targetKind("/dev/null"), TargetKind::Stream);
+}
+
+// A UNIX socket bound at path; -1 when it cannot be made.
+int bindSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return -1;
+    path.copy(address.sun_path, path.size());
+    return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
+}
+
+TEST_F(FileSinkTest, TargetsThatAreNeitherFilesNorStreamsAreRefused) {
+    fs::create_directory(path("folder"));
+    writeFile(path("plain"), "x");
+    const int socketFd = bindSocket(path("socket"));
+    ASSERT_GE(socketFd, 0);
+    std::vector<std::string> refused = {path("folder"), path("socket"), path("plain/inside")};
+    // A block device node of its own (the first loop device), where the process may make one.
+    if (mknod(path("block").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0)
+        refused.push_back(path("block"));
+
+    for (const std::string& target : refused) {
+        EXPECT_NE(targetKind(target), TargetKind::Stream) << target;
+        EXPECT_THROW(FileSink{target}, CreateFailed) << target;
+    }
+    close(socketFd);
+    EXPECT_EQ(filesInFolder().size(), refused.size()) << "no temporary file is left";
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_TRUE(fs::is_socket(path("socket")));
+}
+
+TEST_F(FileSinkTest, AnEstimateBeyondTheFreeSpaceIsRefusedAndAFittingOneIsNot) {
+    FileSink sink(path("data.sql"));
+    EXPECT_NO_THROW(sink.expectBytes(1000));
+    EXPECT_THROW(sink.expectBytes(std::uint64_t{1} << 60), NotEnoughDiskSpace);
+    EXPECT_NO_THROW(FileSink("/dev/null").expectBytes(std::uint64_t{1} << 60))
+        << "a stream has no size limit to check";
+}
+
+TEST_F(FileSinkTest, AFailedWriteStopsTheStreamAndLeavesTheEarlierFile) {
+    writeFile(path("data.sql"), "earlier");
+    const std::string chunk(64 * 1024, 'x');
+    int written = 0;
+    {
+        const FileSizeLimit limit(256 * 1024);
+        FileSink sink(path("data.sql"), 2);
+        EXPECT_THROW(
+            {
+                for (; written < 1000; ++written)
+                    sink.write(chunk);
+                sink.commit();
+            },
+            WriteFailed);
+    }
+    EXPECT_LT(written, 1000) << "the failure must stop the stream, not wait for its end";
+    EXPECT_EQ(readFile(path("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
+}
+
+} // namespace
+} // namespace rowsmith
