@@ -84,7 +84,8 @@ std::string sanitizeName(std::string_view name) {
 
 std::string xmlName(std::string_view name) {
     std::string clean = sanitizeName(name);
-    if (clean.empty() || !(isAsciiLetter(clean[0]) || clean[0] == '_'))
+    // An attribute named "xmlns" would declare a namespace instead of holding a value.
+    if (clean.empty() || !(isAsciiLetter(clean[0]) || clean[0] == '_') || clean == "xmlns")
         clean.insert(0, 1, '_');
     return clean;
 }

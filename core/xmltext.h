@@ -14,8 +14,9 @@ namespace rowsmith {
 // Keeps the ASCII letters, digits and "_" of a name, in their order, and drops every other byte.
 std::string sanitizeName(std::string_view name);
 
-// sanitizeName, with a leading "_" when the result is empty or does not begin with a letter or
-// "_", so that it is a valid element or attribute name.
+// sanitizeName, with a leading "_" when the result is empty, does not begin with a letter or "_",
+// or is "xmlns" (reserved for namespace declarations), so that it is a valid element or attribute
+// name that a namespace-aware parser reads as such.
 std::string xmlName(std::string_view name);
 
 // xmlName of every column name; a name that comes out the same as an earlier one gets "_2", "_3",

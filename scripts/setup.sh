@@ -9,6 +9,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev fonts-l
 # the end-to-end run and the tools that drive and photograph it, and Debian's packaging tools.
 TEST_PACKAGES=(libgtest-dev mariadb-server mariadb-client libxml2-dev libxml2-utils xvfb xauth
     x11-utils xdotool xclip imagemagick python3 dpkg-dev appstream desktop-file-utils file)
+# What scripts/fuzz needs on top of the build packages: clang with libFuzzer and the sanitizer
+# runtimes, and libxml2 for reading the XML back.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev libxml2-dev)
 
 install_missing_packages() {
     local missing=()

@@ -66,10 +66,24 @@ TEST(XmlText, SanitizeNameKeepsOnlyAsciiLettersDigitsAndUnderscores) {
         EXPECT_EQ(sanitizeName(c.in), c.out) << c.in;
 }
 
-TEST(XmlText, NamesThatCannotStartAnXmlNameGetAnUnderscore) {
+TEST(XmlText, NamesThatCannotStartAnXmlNameOrDeclareANamespaceGetAnUnderscore) {
     const Rewrite cases[] = {
-        {"1st", "_1st"},         {"", "_"},        {"-.-", "_"},         {"_x", "_x"},
-        {"my table", "mytable"}, {"Größe", "Gre"}, {"9 Größe", "_9Gre"},
+        {"1st", "_1st"},
+        {"", "_"},
+        {"-.-", "_"},
+        {"_x", "_x"},
+        {"my table", "mytable"},
+        {"Größe", "Gre"},
+        {"9 Größe", "_9Gre"},
+        {"xml", "xml"},
+        {"xmlns", "_xmlns"},
+        {"xml ns", "_xmlns"},
+        {"xmlns:", "_xmlns"},
+        {"_xmlns", "_xmlns"},
+        {"xmlnsx", "xmlnsx"},
+        {"xmlns:x", "xmlnsx"},
+        {"XMLNS", "XMLNS"},
+        {"xmlns_2", "xmlns_2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(xmlName(c.in), c.out) << c.in;
@@ -86,6 +100,7 @@ TEST(XmlText, AttributeNamesThatComeOutTheSameGetNumberedInTableOrder) {
         {{"a_2", "a", "a"}, {"a_2", "a", "a_3"}},
         {{"1st", "_1st", "", "!"}, {"_1st", "_1st_2", "_", "__2"}},
         {{"Column 1", "Column 2"}, {"Column1", "Column2"}},
+        {{"xmlns", "_xmlns", "xml:ns", "xmlns"}, {"_xmlns", "_xmlns_2", "_xmlns_3", "_xmlns_4"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(xmlAttributeNames(c.columns), c.names) << c.columns.front();

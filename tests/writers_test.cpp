@@ -172,6 +172,22 @@ TEST_F(WriterTest, HostileNamesAndValuesGiveAWellFormedDocumentThatReadsBackTheV
     }
 }
 
+// A namespace-aware parser (libxml2 is one) reads an attribute "xmlns" as a namespace
+// declaration, not as an attribute: the column keeps its value as "_xmlns".
+TEST_F(WriterTest, AColumnNamedXmlnsStaysAnAttributeForANamespaceAwareParser) {
+    addColumns({"xmlns", "xml ns", "xmlns:"});
+    scriptColumns(table, {{"http://example.org/ns"}, {"not a URI"}, {""}});
+    setTableName("xmlns");
+    setQuantity("1");
+
+    const test::XmlDocument parsed = test::readXml(buildXml(table));
+
+    EXPECT_EQ(parsed.root, "_xmlns");
+    ASSERT_EQ(parsed.elements.size(), 1u);
+    const std::vector<std::pair<std::string, std::string>> attributes = {
+        {"_xmlns", "http://example.org/ns"}, {"_xmlns_2", "not a URI"}, {"_xmlns_3", ""}};
+    EXPECT_EQ(parsed.elements[0].attributes, attributes);
+
 // Records what a build hands its sink.
 class RecordingSink final : public RowSink {
 public:
