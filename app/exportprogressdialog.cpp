@@ -1,6 +1,7 @@
 #include "app/exportprogressdialog.h"
 
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 namespace rowsmith {
@@ -40,6 +41,9 @@ void ExportProgressDialog::open(std::int32_t total) {
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
+    auto* bar = new QProgressBar;
+    bar->setAccessibleName(text_);
+    dialog_->setBar(bar);
     dialog_->setRange(0, total);
     dialog_->show();
 }

@@ -4,6 +4,8 @@
 #include "app/exportcommand.h"
 #include "app/pngimage.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,10 +14,26 @@
 
 namespace rowsmith {
 
+namespace {
+
+// Screen readers see the main window as a window; Qt would present a plain top-level widget as
+// a client area.
+QAccessibleInterface* accessibleMainWindow(const QString& className, QObject* object) {
+    (void)className;
+    auto* window = dynamic_cast<MainWindow*>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+} // namespace
+
 MainWindow::MainWindow(const TypeTable& types)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint) {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleMainWindow);
+        return true;
+    }();
     setWindowTitle(QStringLiteral("Rowsmith :: 2010 - test data for one database table"));
     setWindowIcon(QIcon(QPixmap::fromImage(embeddedImage(QStringLiteral("rowsmith-32.png")))));
     setFixedSize(windowWidth, windowHeight);

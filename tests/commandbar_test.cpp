@@ -146,7 +146,7 @@ int recordCall(int buttonId, ColumnTable& table) {
 TEST_F(ToolbarTest, DispatchCallsTheBoundCommandAndAnEmptySlotDoesNothing) {
     calls.clear();
     CommandBar& bar = window.commandBar();
-    bar.addButton(254, embeddedImage("about.png"), "Last", recordCall, table());
+    bar.addButton(254, embeddedIcon("about"), "Last", recordCall, table(), {});
 
     clickToolbarButton(window, "Last");
     EXPECT_EQ(bar.dispatch(254), 2540);
