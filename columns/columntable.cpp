@@ -61,7 +61,7 @@ bool readsBefore(const QWidget* a, const QWidget* b) {
 void nameRowWidgets(const ColumnRow& row, int number) {
     row.deleteButton->setAccessibleName(QStringLiteral("Delete column %1").arg(number));
     row.nameField->setAccessibleName(QStringLiteral("Column %1 name").arg(number));
-    row.typeList->setAccessibleName(QStringLiteral("Column %1 data type").arg(number));
+    row.typeLabel->setText(QStringLiteral("Column %1 data type").arg(number));
 }
 
 ActionTag* actionTagOf(const QWidget* widget) {
@@ -166,6 +166,9 @@ int ColumnTable::addColumn() {
     row.nameField->setMaxLength(std::numeric_limits<int>::max());
     row.typeList = new QComboBox(inner_);
     row.typeList->setGeometry(105, top, 160, rowHeight);
+    row.typeLabel = new QLabel(inner_);
+    row.typeLabel->setBuddy(row.typeList);
+    row.typeLabel->hide();
 
     row.deleteButton->setFont(deleteFont_);
     row.deleteButton->setText(deleteText_);
@@ -204,6 +207,7 @@ int ColumnTable::flushColumns() {
         delete row.typeList;
         delete row.deleteButton;
         delete row.nameField;
+        delete row.typeLabel;
         rows_.erase(rows_.begin());
     }
     return addColumn();
@@ -267,6 +271,7 @@ void ColumnTable::destroyRowWidgets(ColumnRow& row) {
     row.deleteButton->deleteLater();
     delete row.typeList;
     delete row.nameField;
+    delete row.typeLabel;
 }
 
 void ColumnTable::keepFocusOfDeleteButton(RowList::const_iterator deleted) {

@@ -47,6 +47,9 @@ struct ColumnRow {
     QLineEdit* nameField = nullptr;
     QPushButton* deleteButton = nullptr;
     QComboBox* typeList = nullptr;
+    // Never shown: names the type list for screen readers, which on Linux take a drop-down list's
+    // name from its label and read its selected entry as its own name.
+    QLabel* typeLabel = nullptr;
     ActionTag deleteTag;
     ActionTag typeTag;
 };
