@@ -56,11 +56,11 @@ int CommandBar::addButton(int id, const QIcon& icon, const QString& label, Comma
     QAction* action = toolBar_->addAction(icon, label);
     // Shown as given: by default a toolbar drops a trailing "..." from the label and the tooltip.
     action->setIconText(label);
-    action->setShortcut(shortcut);
     action->setToolTip(
         shortcut.isEmpty()
             ? label
             : QStringLiteral("%1 (%2)").arg(label, shortcut.toString(QKeySequence::NativeText)));
+    action->setShortcut(shortcut);
     QObject::connect(action, &QAction::triggered, toolBar_, [this, id] { dispatch(id); });
     return 0;
 }

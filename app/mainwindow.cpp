@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 
 namespace rowsmith {
@@ -18,8 +19,7 @@ namespace {
 
 // Screen readers see the main window as a window; Qt would present a plain top-level widget as
 // a client area.
-QAccessibleInterface* accessibleMainWindow(const QString& className, QObject* object) {
-    (void)className;
+QAccessibleInterface* accessibleMainWindow(const QString&, QObject* object) {
     auto* window = dynamic_cast<MainWindow*>(object);
     return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
@@ -44,6 +44,8 @@ MainWindow::MainWindow(const TypeTable& types)
     }
     columnTable_ = std::make_unique<ColumnTable>(this, QRect(5, 30, 630, 450), types);
     columnTable_->addColumn();
+    // The window opens with the focus on the first Tab stop.
+    columnTable_->rows().front()->deleteButton->setFocus();
     commandBar_ = std::make_unique<CommandBar>(this);
     addToolbarEntries(*commandBar_, *columnTable_);
 }

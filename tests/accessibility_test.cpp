@@ -305,6 +305,10 @@ TEST(ExportProgressWindow, NamesItsProgressBarAfterTheExport) {
 
 // ---- Tab order ----------------------------------------------------------------------------------
 
+TEST_F(MainWindowTest, OpensWithTheFocusOnTheFirstTabStop) {
+    EXPECT_EQ(QApplication::focusWidget(), row(0).deleteButton);
+}
+
 TEST(TabOrder, FollowsReadingOrderAfterEveryChange) {
     const std::pair<const char*, std::function<void(ColumnTable&)>> changes[] = {
         {"at start", [](ColumnTable&) {}},
