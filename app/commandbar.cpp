@@ -1,12 +1,44 @@
 #include "app/commandbar.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
+#include <QKeyEvent>
 #include <QToolBar>
 
 namespace rowsmith {
+
+namespace {
+
+// Lets the toolbar's shortcuts through from every widget of its window: a focused text field
+// would otherwise claim some of them for its own editing (on X11, Ctrl+E moves to the line end).
+class ShortcutKeeper final : public QObject {
+public:
+    explicit ShortcutKeeper(QToolBar* bar) : QObject(bar), bar_(bar) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != bar_->window())
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        const auto actions = bar_->actions();
+        if (std::none_of(actions.begin(), actions.end(),
+                         [&](const QAction* action) { return action->shortcut() == pressed; }))
+            return false;
+        // Not accepted: the key goes to the shortcut, not to the focused widget.
+        event->ignore();
+        return true;
+    }
+
+private:
+    QToolBar* bar_;
+};
+
+} // namespace
 
 CommandBar::CommandBar(QWidget* window) : toolBar_(new QToolBar(window)) {
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -15,14 +47,20 @@ CommandBar::CommandBar(QWidget* window) : toolBar_(new QToolBar(window)) {
     toolBar_->setFloatable(false);
     // The window has no layout: the toolbar takes the top band, clear of the headers at y 30.
     toolBar_->setGeometry(0, 0, window->width(), toolbarHeight);
+    new ShortcutKeeper(toolBar_);
 }
 
-int CommandBar::addButton(int id, const QImage& image, const QString& label,
-                          CommandCallback callback, ColumnTable& userValue) {
+int CommandBar::addButton(int id, const QIcon& icon, const QString& label, CommandCallback callback,
+                          ColumnTable& userValue, const QKeySequence& shortcut) {
     slots_.at(static_cast<std::size_t>(id)) = {callback, &userValue};
-    QAction* action = toolBar_->addAction(QIcon(QPixmap::fromImage(image)), label);
-    // Shown as given: by default a toolbar drops a trailing "..." from the label.
+    QAction* action = toolBar_->addAction(icon, label);
+    // Shown as given: by default a toolbar drops a trailing "..." from the label and the tooltip.
     action->setIconText(label);
+    action->setToolTip(
+        shortcut.isEmpty()
+            ? label
+            : QStringLiteral("%1 (%2)").arg(label, shortcut.toString(QKeySequence::NativeText)));
+    action->setShortcut(shortcut);
     QObject::connect(action, &QAction::triggered, toolBar_, [this, id] { dispatch(id); });
     return 0;
 }

@@ -5,7 +5,8 @@
 
 #include <array>
 
-class QImage;
+class QIcon;
+class QKeySequence;
 class QString;
 class QToolBar;
 class QWidget;
@@ -22,15 +23,17 @@ using CommandCallback = int (*)(int buttonId, ColumnTable& userValue);
 
 class CommandBar final {
 public:
-    // An empty toolbar across the top of window: flat buttons, each label beside its icon.
+    // An empty toolbar across the top of window: flat buttons, each label beside its icon. The
+    // buttons' shortcuts work wherever the focus is in the window.
     explicit CommandBar(QWidget* window);
     CommandBar(const CommandBar&) = delete;
     CommandBar& operator=(const CommandBar&) = delete;
 
-    // Appends a button (id 0 to 254) with that image and label at the right end and binds the
-    // callback and user value to the id. Returns 0.
-    int addButton(int id, const QImage& image, const QString& label, CommandCallback callback,
-                  ColumnTable& userValue);
+    // Appends a button (id 0 to 254) with that icon and label at the right end and binds the
+    // callback and user value to the id. A shortcut, shown in the tooltip, dispatches the id as a
+    // click does. Returns 0.
+    int addButton(int id, const QIcon& icon, const QString& label, CommandCallback callback,
+                  ColumnTable& userValue, const QKeySequence& shortcut);
     // Appends a separator at the right end. Returns 0.
     int addSeparator();
     // Calls the command bound to the id and returns its result; 0 when none is bound.

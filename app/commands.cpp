@@ -6,7 +6,9 @@
 #include "columns/columntable.h"
 #include "core/dialogs.h"
 
-#include <QImage>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QString>
 
 namespace rowsmith {
@@ -22,10 +24,12 @@ const char* const aboutText = "Rowsmith - written by the Rowsmith authors, 2010\
 int tableCommand(int buttonId, ColumnTable& table) {
     switch (buttonId) {
     case addColumnButton:
-        table.addColumn();
+        if (table.addColumn())
+            table.rows().back()->nameField->setFocus();
         break;
     case flushColumnsButton:
         table.flushColumns();
+        table.rows().front()->nameField->setFocus();
         break;
     case aboutButton:
         dialogs().message(MessageIcon::Information, "About...", aboutText);
@@ -37,17 +41,20 @@ int tableCommand(int buttonId, ColumnTable& table) {
 }
 
 void addToolbarEntries(CommandBar& bar, ColumnTable& table) {
-    const auto button = [&](int id, const char* icon, const char* label, CommandCallback command) {
-        bar.addButton(id, embeddedImage(QString::fromLatin1(icon)), QString::fromLatin1(label),
-                      command, table);
+    const auto button = [&](int id, const char* icon, const char* label, CommandCallback command,
+                            QKeyCombination shortcut) {
+        bar.addButton(id, embeddedIcon(QString::fromLatin1(icon)), QString::fromLatin1(label),
+                      command, table, shortcut);
     };
-    button(exportSql, "export-sql.png", "Export (SQL)", exportCommand);
-    button(exportXml, "export-xml.png", "Export (XML)", exportCommand);
+    button(exportSql, "export-sql", "Export (SQL)", exportCommand, Qt::CTRL | Qt::Key_E);
+    button(exportXml, "export-xml", "Export (XML)", exportCommand,
+           Qt::CTRL | Qt::SHIFT | Qt::Key_E);
     bar.addSeparator();
-    button(addColumnButton, "add-column.png", "Add column", tableCommand);
-    button(flushColumnsButton, "flush-columns.png", "Flush column list", tableCommand);
+    button(addColumnButton, "add-column", "Add column", tableCommand, Qt::CTRL | Qt::Key_N);
+    button(flushColumnsButton, "flush-columns", "Flush column list", tableCommand,
+           Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
     bar.addSeparator();
-    button(aboutButton, "about.png", "About...", tableCommand);
+    button(aboutButton, "about", "About...", tableCommand, QKeyCombination(Qt::Key_F1));
 }
 
 } // namespace rowsmith

@@ -16,7 +16,7 @@ inline constexpr int aboutButton = 4;
 extern const char* const aboutText;
 
 // The command of "Add column", "Flush column list" and "About..."; any other id does nothing.
-// Returns 0.
+// A new row takes the focus in its name field. Returns 0.
 int tableCommand(int buttonId, ColumnTable& table);
 
 // The five buttons and two separators, left to right, each with the table as its user value.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 namespace rowsmith {
@@ -53,6 +54,10 @@ void ExportProgressDialog::open() {
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
+    // The bar is named after the export, for screen readers.
+    auto* bar = new QProgressBar;
+    bar->setAccessibleName(text_);
+    dialog_->setBar(bar);
     dialog_->show();
 }
 

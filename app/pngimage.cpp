@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 namespace rowsmith {
 
@@ -31,6 +33,13 @@ QImage embeddedImage(const QString& name) {
     const QByteArray bytes = file.readAll();
     return decodePng({reinterpret_cast<const unsigned char*>(bytes.constData()),
                       static_cast<std::size_t>(bytes.size())});
+}
+
+QIcon embeddedIcon(const QString& name) {
+    QIcon icon;
+    for (const QString& file : {name + QStringLiteral(".png"), name + QStringLiteral("@2x.png")})
+        icon.addPixmap(QPixmap::fromImage(embeddedImage(file)));
+    return icon;
 }
 
 } // namespace rowsmith

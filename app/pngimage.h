@@ -4,6 +4,7 @@
 
 #include <span>
 
+class QIcon;
 class QImage;
 class QString;
 
@@ -14,5 +15,9 @@ QImage decodePng(std::span<const unsigned char> bytes);
 
 // One of the embedded images by file name, such as "about.png"; null when there is none.
 QImage embeddedImage(const QString& name);
+
+// An icon of the embedded images "name.png" and, for screens of twice the pixel density,
+// "name@2x.png" at twice the size, such as "about".
+QIcon embeddedIcon(const QString& name);
 
 } // namespace rowsmith

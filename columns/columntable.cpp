@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -25,6 +27,42 @@ namespace {
 constexpr const char* actionTagProperty = "rowsmithActionTag";
 constexpr int innerWidthMargin = 40;
 constexpr int scrollStep = 30;
+
+// Scrolls a widget of the scrolling area that Tab or Shift+Tab moved the focus to fully into view.
+// Other focus moves, such as a click or a new row taking the focus, leave the view where it is.
+class TabScroller final : public QObject {
+public:
+    explicit TabScroller(QScrollArea* area) : QObject(area), area_(area) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* widget = static_cast<QWidget*>(watched);
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+            area_->widget()->isAncestorOf(widget))
+            area_->ensureWidgetVisible(widget);
+        return false;
+    }
+
+private:
+    QScrollArea* area_;
+};
+
+// Reading order: top to bottom, then left to right.
+bool readsBefore(const QWidget* a, const QWidget* b) {
+    return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+}
+
+// What screen readers say for the row's own widgets, which show no text of their own or the same
+// text in every row.
+void nameRowWidgets(const ColumnRow& row, int number) {
+    row.deleteButton->setAccessibleName(QStringLiteral("Delete column %1").arg(number));
+    row.nameField->setAccessibleName(QStringLiteral("Column %1 name").arg(number));
+    row.typeLabel->setText(QStringLiteral("Column %1 data type").arg(number));
+}
 
 ActionTag* actionTagOf(const QWidget* widget) {
     return static_cast<ActionTag*>(widget->property(actionTagProperty).value<void*>());
@@ -56,6 +94,9 @@ ColumnTable::ColumnTable(QWidget* window, QRect rect, TypeTable types) : types_(
 
     scrollingArea_ = new QScrollArea(window);
     scrollingArea_->setGeometry(x, y + 20, w, h - 55);
+    // The fields inside take the focus; the area itself would be a Tab stop without a mark.
+    scrollingArea_->setFocusPolicy(Qt::NoFocus);
+    new TabScroller(scrollingArea_);
     scrollingArea_->setFrameStyle(QFrame::Box | QFrame::Plain);
     scrollingArea_->setLineWidth(1);
     scrollingArea_->setWidgetResizable(false);
@@ -67,7 +108,7 @@ ColumnTable::ColumnTable(QWidget* window, QRect rect, TypeTable types) : types_(
     inner_->resize(w - innerWidthMargin, 0);
     scrollingArea_->setWidget(inner_);
 
-    createHeader(window, x, y, 25, "-");
+    createHeader(window, x, y, 25, "-")->setAccessibleName(QStringLiteral("Delete"));
     createHeader(window, 30, y, 80, "Column name");
     createHeader(window, 110, y, 160, "Data type");
     createHeader(window, 270, y, w - 265, "Attributes");
@@ -87,6 +128,8 @@ ColumnTable::ColumnTable(QWidget* window, QRect rect, TypeTable types) : types_(
     tableNameField_->setGeometry(195, y + h - 30, 120, 20);
     tableNameField_->setMaxLength(std::numeric_limits<int>::max());
 
+    quantityLabel->setBuddy(quantityField_);
+    tableNameLabel->setBuddy(tableNameField_);
     for (QLabel* label : {quantityLabel, tableNameLabel})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -114,7 +157,7 @@ int ColumnTable::addColumn() {
     const int n = static_cast<int>(rows_.size());
     const int top = (n - 1) * rowHeight;
 
-    row.column = std::make_unique<ColumnObject>(types_, inner_, attributeLeft, top, 0);
+    row.column = std::make_unique<ColumnObject>(types_, inner_, attributeLeft, top, 0, n);
 
     row.deleteButton = new QPushButton(inner_);
     row.deleteButton->setGeometry(0, top, 25, rowHeight);
@@ -123,9 +166,13 @@ int ColumnTable::addColumn() {
     row.nameField->setMaxLength(std::numeric_limits<int>::max());
     row.typeList = new QComboBox(inner_);
     row.typeList->setGeometry(105, top, 160, rowHeight);
+    row.typeLabel = new QLabel(inner_);
+    row.typeLabel->setBuddy(row.typeList);
+    row.typeLabel->hide();
 
     row.deleteButton->setFont(deleteFont_);
     row.deleteButton->setText(deleteText_);
+    nameRowWidgets(row, n);
 
     row.deleteTag = {"delete", row.column.get()};
     row.typeTag = {"changeType", row.column.get()};
@@ -149,6 +196,7 @@ int ColumnTable::addColumn() {
         widget->show();
 
     setInnerHeight();
+    orderTabChain();
     return 1;
 }
 
@@ -159,6 +207,7 @@ int ColumnTable::flushColumns() {
         delete row.typeList;
         delete row.deleteButton;
         delete row.nameField;
+        delete row.typeLabel;
         rows_.erase(rows_.begin());
     }
     return addColumn();
@@ -168,6 +217,8 @@ int ColumnTable::relayout() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         auto& row = *rows_[i];
         const int top = static_cast<int>(i) * rowHeight;
+        nameRowWidgets(row, static_cast<int>(i) + 1);
+        row.column->setRowNumber(static_cast<int>(i) + 1);
         row.column->move(attributeLeft, top);
         row.typeList->move(row.typeList->x(), top);
         row.deleteButton->move(row.deleteButton->x(), top);
@@ -182,7 +233,8 @@ int ColumnTable::onWidgetEvent(QWidget* widget) {
     if (!tag)
         return 0;
     if (tag->action == "changeType") {
-        tag->column->changeType(static_cast<QComboBox*>(widget)->currentIndex());
+        if (tag->column->changeType(static_cast<QComboBox*>(widget)->currentIndex()))
+            orderTabChain();
         return 0;
     }
     if (tag->action == "delete") {
@@ -192,6 +244,7 @@ int ColumnTable::onWidgetEvent(QWidget* widget) {
         if (found == rows_.end())
             return 0;
         auto& row = **found;
+        keepFocusOfDeleteButton(found);
         // The button is the sender of the click being handled: it goes once control returns
         // to the event loop, and hidden until then so that it takes no further click.
         destroyRowWidgets(row);
@@ -218,6 +271,32 @@ void ColumnTable::destroyRowWidgets(ColumnRow& row) {
     row.deleteButton->deleteLater();
     delete row.typeList;
     delete row.nameField;
+    delete row.typeLabel;
+}
+
+void ColumnTable::keepFocusOfDeleteButton(RowList::const_iterator deleted) {
+    QPushButton* button = (*deleted)->deleteButton;
+    if (button->window()->focusWidget() != button)
+        return;
+    if (std::next(deleted) != rows_.end())
+        (*std::next(deleted))->deleteButton->setFocus();
+    else if (deleted != rows_.begin())
+        (*std::prev(deleted))->deleteButton->setFocus();
+    else
+        quantityField_->setFocus();
+}
+
+void ColumnTable::orderTabChain() {
+    std::vector<QWidget*> chain;
+    for (QWidget* child : inner_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() && (child->focusPolicy() & Qt::TabFocus))
+            chain.push_back(child);
+    }
+    std::ranges::stable_sort(chain, readsBefore);
+    chain.push_back(quantityField_);
+    chain.push_back(tableNameField_);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ColumnTable::setInnerHeight() {

@@ -47,6 +47,9 @@ struct ColumnRow {
     QLineEdit* nameField = nullptr;
     QPushButton* deleteButton = nullptr;
     QComboBox* typeList = nullptr;
+    // Never shown: names the type list for screen readers, which on Linux take a drop-down list's
+    // name from its label and read its selected entry as its own name.
+    QLabel* typeLabel = nullptr;
     ActionTag deleteTag;
     ActionTag typeTag;
 };
@@ -76,8 +79,16 @@ public:
     const QString& deleteButtonText() const { return deleteText_; }
 
 private:
+    using RowList = std::vector<std::unique_ptr<ColumnRow>>;
+
     QLabel* createHeader(QWidget* window, int left, int top, int width, const char* text);
     void destroyRowWidgets(ColumnRow& row);
+    // A focused delete button hands the focus to the delete button of the row that takes the
+    // deleted row's place, else of the row above; with no row left, to the quantity field.
+    void keepFocusOfDeleteButton(RowList::const_iterator deleted);
+    // Tab follows reading order: the rows top to bottom, each from its delete button to its last
+    // attribute field, then the quantity and table-name fields.
+    void orderTabChain();
     void setInnerHeight();
 
     TypeTable types_;
@@ -87,7 +98,7 @@ private:
     QLineEdit* tableNameField_ = nullptr;
     QFont deleteFont_;
     QString deleteText_;
-    std::vector<std::unique_ptr<ColumnRow>> rows_;
+    RowList rows_;
 };
 
 } // namespace rowsmith

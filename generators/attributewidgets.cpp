@@ -23,6 +23,14 @@ void forgetFieldText(const QLineEdit* field) {
     fieldTexts().erase(field);
 }
 
+// The label "From:" names its field "From, column 3" in row 3.
+void nameAfterLabel(const QLabel& label, int rowNumber) {
+    QString text = label.text();
+    if (text.endsWith(u':'))
+        text.chop(1);
+    label.buddy()->setAccessibleName(QStringLiteral("%1, column %2").arg(text).arg(rowNumber));
+}
+
 } // namespace
 
 AttributeWidgets::~AttributeWidgets() {
@@ -38,11 +46,14 @@ QLabel* AttributeWidgets::addLabel(const ColumnObject& column, Placement at, con
 }
 
 QLineEdit* AttributeWidgets::addField(const ColumnObject& column, Placement at,
-                                      Qt::Alignment alignment) {
+                                      Qt::Alignment alignment, QLabel* label) {
     auto* field = new QLineEdit(column.container());
     field->setMaxLength(std::numeric_limits<int>::max());
     field->setAlignment(alignment | Qt::AlignVCenter);
     place(field, column, at);
+    label->setBuddy(field);
+    nameAfterLabel(*label, column.rowNumber());
+    fieldLabels_.emplace_back(label);
     QObject::connect(field, &QLineEdit::textChanged, field, [field] { forgetFieldText(field); });
     QObject::connect(field, &QObject::destroyed, [field] { forgetFieldText(field); });
     return field;
@@ -51,6 +62,8 @@ QLineEdit* AttributeWidgets::addField(const ColumnObject& column, Placement at,
 void AttributeWidgets::moveTo(const ColumnObject& column) {
     for (auto& [widget, at] : widgets_)
         widget->move(column.originX() + at.dx, column.originY() + at.dy);
+    for (const auto& label : fieldLabels_)
+        nameAfterLabel(*label, column.rowNumber());
 }
 
 void AttributeWidgets::place(QWidget* widget, const ColumnObject& column, Placement at) {

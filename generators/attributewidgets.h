@@ -39,9 +39,12 @@ public:
 
     // A right-aligned static label.
     QLabel* addLabel(const ColumnObject& column, Placement at, const char* text);
-    // An empty single-line field without length limit.
-    QLineEdit* addField(const ColumnObject& column, Placement at, Qt::Alignment alignment);
-    // Moves every widget to its place for the column's current origin, keeping its size.
+    // An empty single-line field without length limit, labelled by label: screen readers name it
+    // after the label's text and the column's row number ("From, column 3").
+    QLineEdit* addField(const ColumnObject& column, Placement at, Qt::Alignment alignment,
+                        QLabel* label);
+    // Moves every widget to its place for the column's current origin, keeping its size, and
+    // names the fields after the column's row number.
     void moveTo(const ColumnObject& column);
 
 private:
@@ -49,6 +52,7 @@ private:
 
     // Guarded: a window that goes first takes its widgets with it.
     std::vector<std::pair<QPointer<QWidget>, Placement>> widgets_;
+    std::vector<QPointer<QLabel>> fieldLabels_;
 };
 
 // Base of the state records of generators that have attribute widgets.

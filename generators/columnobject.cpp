@@ -2,8 +2,9 @@
 
 namespace rowsmith {
 
-ColumnObject::ColumnObject(TypeTable types, QWidget* container, int x, int y, int typeIndex)
-    : types_(types), container_(container), x_(x), y_(y) {
+ColumnObject::ColumnObject(TypeTable types, QWidget* container, int x, int y, int typeIndex,
+                           int rowNumber)
+    : types_(types), container_(container), x_(x), y_(y), rowNumber_(rowNumber) {
     changeType(typeIndex);
 }
 

@@ -10,11 +10,13 @@ class QWidget;
 namespace rowsmith {
 
 // Binds one column row to the generator of its type and passes the generator its messages.
-// Generators use only the state slot, the origin and the container in which they create widgets.
+// Generators use only the state slot, the origin, the row number and the container in which they
+// create widgets.
 class ColumnObject final {
 public:
     // Starts with no type and an empty slot, then switches to typeIndex (sending "ctor").
-    ColumnObject(TypeTable types, QWidget* container, int x, int y, int typeIndex);
+    ColumnObject(TypeTable types, QWidget* container, int x, int y, int typeIndex,
+                 int rowNumber = 1);
     ColumnObject(const ColumnObject&) = delete;
     ColumnObject& operator=(const ColumnObject&) = delete;
 
@@ -31,6 +33,10 @@ public:
     int typeIndex() const { return typeIndex_; }
     int originX() const { return x_; }
     int originY() const { return y_; }
+    // The number of the row, counted from 1, that screen readers name the generator's fields
+    // after. A new number reaches the fields with the next "move".
+    int rowNumber() const { return rowNumber_; }
+    void setRowNumber(int rowNumber) { rowNumber_ = rowNumber; }
     QWidget* container() const { return container_; }
 
     // The generator state slot: filled on "ctor", freed on "release".
@@ -45,6 +51,7 @@ private:
     std::unique_ptr<GeneratorState> state_;
     int x_;
     int y_;
+    int rowNumber_;
 };
 
 } // namespace rowsmith

@@ -39,11 +39,11 @@ std::string counterGenerator(ColumnObject& column, std::string_view message) {
 
 CounterState::CounterState(const ColumnObject& column)
     : startLabel(widgets.addLabel(column, startLabelAt, "Start from:")),
-      startField(widgets.addField(column, startFieldAt, Qt::AlignLeft)) {}
+      startField(widgets.addField(column, startFieldAt, Qt::AlignLeft, startLabel)) {}
 
 TextState::TextState(const ColumnObject& column)
     : contentLabel(widgets.addLabel(column, contentLabelAt, "Content:")),
-      contentField(widgets.addField(column, contentFieldAt, Qt::AlignLeft)) {}
+      contentField(widgets.addField(column, contentFieldAt, Qt::AlignLeft, contentLabel)) {}
 
 std::int32_t stepCounter(std::int32_t current, std::int32_t step) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(current) +

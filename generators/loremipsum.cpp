@@ -31,7 +31,7 @@ std::string loremIpsumValue(const LoremState& state) {
 
 LoremState::LoremState(const ColumnObject& column)
     : maxWordsLabel(widgets.addLabel(column, maxWordsLabelAt, "Maximum of words:")),
-      maxWordsField(widgets.addField(column, maxWordsFieldAt, Qt::AlignRight)) {}
+      maxWordsField(widgets.addField(column, maxWordsFieldAt, Qt::AlignRight, maxWordsLabel)) {}
 
 std::string loremWords(const WordList& words, std::int32_t count, RandomSource& random) {
     std::string text;

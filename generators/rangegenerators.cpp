@@ -32,9 +32,9 @@ std::string randomPriceValue(const RangeState& state) {
 
 RangeState::RangeState(const ColumnObject& column)
     : fromLabel(widgets.addLabel(column, fromLabelAt, "From:")),
-      fromField(widgets.addField(column, fromFieldAt, Qt::AlignRight)),
+      fromField(widgets.addField(column, fromFieldAt, Qt::AlignRight, fromLabel)),
       toLabel(widgets.addLabel(column, toLabelAt, "To:")),
-      toField(widgets.addField(column, toFieldAt, Qt::AlignRight)) {}
+      toField(widgets.addField(column, toFieldAt, Qt::AlignRight, toLabel)) {}
 
 std::string numberRangeGenerator(ColumnObject& column, std::string_view message) {
     return widgetGenerator<RangeState, numberRangeValue>(column, message);

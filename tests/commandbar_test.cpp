@@ -146,7 +146,7 @@ int recordCall(int buttonId, ColumnTable& table) {
 TEST_F(ToolbarTest, DispatchCallsTheBoundCommandAndAnEmptySlotDoesNothing) {
     calls.clear();
     CommandBar& bar = window.commandBar();
-    bar.addButton(254, embeddedImage("about.png"), "Last", recordCall, table());
+    bar.addButton(254, embeddedIcon("about"), "Last", recordCall, table(), {});
 
     clickToolbarButton(window, "Last");
     EXPECT_EQ(bar.dispatch(254), 2540);
@@ -179,8 +179,10 @@ std::span<const unsigned char> bytesOf(const QByteArray& bytes) {
 
 TEST(EmbeddedImages, DecodeWithTheirTransparencyToWhatTheyHold) {
     const std::pair<const char*, int> images[] = {
-        {"export-sql.png", 16},    {"export-xml.png", 16}, {"add-column.png", 16},
-        {"flush-columns.png", 16}, {"about.png", 16},      {"rowsmith-32.png", 32},
+        {"export-sql.png", 16},       {"export-xml.png", 16},    {"add-column.png", 16},
+        {"flush-columns.png", 16},    {"about.png", 16},         {"rowsmith-32.png", 32},
+        {"export-sql@2x.png", 32},    {"export-xml@2x.png", 32}, {"add-column@2x.png", 32},
+        {"flush-columns@2x.png", 32}, {"about@2x.png", 32},
     };
     for (const auto& [name, size] : images) {
         const QImage decoded = embeddedImage(name);
@@ -189,6 +191,28 @@ TEST(EmbeddedImages, DecodeWithTheirTransparencyToWhatTheyHold) {
         // Qt's own reader, which the program does not use, agrees pixel for pixel.
         const QImage reference = QImage::fromData(embeddedBytes(name), "PNG");
         EXPECT_EQ(decoded, reference.convertToFormat(decoded.format())) << name;
+    }
+}
+
+// On a screen of twice the pixel density, a button's 16 px icon is drawn from the 32 px image.
+TEST_F(ToolbarTest, IconsOfferTheirDoubleSizeImageForDoubleDensity) {
+    const std::pair<const char*, const char*> icons[] = {
+        {"Export (SQL)", "export-sql"}, {"Export (XML)", "export-xml"},
+        {"Add column", "add-column"},   {"Flush column list", "flush-columns"},
+        {"About...", "about"},
+    };
+    for (const auto& [label, name] : icons) {
+        QToolButton* button = test::toolbarButton(window, label);
+        ASSERT_NE(button, nullptr) << label;
+        const QIcon icon = button->icon();
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)})) << label;
+        const QPixmap single = icon.pixmap(QSize(16, 16), 1.0);
+        const QPixmap doubled = icon.pixmap(QSize(16, 16), 2.0);
+        EXPECT_EQ(single.size(), QSize(16, 16)) << label;
+        EXPECT_EQ(doubled.size(), QSize(32, 32)) << label;
+        EXPECT_EQ(doubled.deviceIndependentSize(), QSizeF(16, 16)) << label;
+        const QImage drawn = embeddedImage(QString(name) + "@2x.png");
+        EXPECT_EQ(doubled.toImage().convertToFormat(drawn.format()), drawn) << label;
     }
 }
 

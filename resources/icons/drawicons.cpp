@@ -1,10 +1,12 @@
-// Draws the toolbar icons and the application icon and writes them as PNG files into the folder
-// given as the only argument. The program embeds the PNG files; run this after changing a motif:
+// Draws the toolbar icons, each at 16 px and at 32 px ("name@2x.png") for screens of twice the
+// pixel density, and the application icon, and writes them as PNG files into the folder given as
+// the only argument. The program embeds the PNG files; run this after changing a motif:
 //   cmake --build build --target redraw-icons
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include <QColor>
 #include <QImage>
@@ -177,11 +179,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    bool ok = writeIcon(folder, "export-sql.png", 16, 16, drawExportSql);
-    ok = writeIcon(folder, "export-xml.png", 16, 16, drawExportXml) && ok;
-    ok = writeIcon(folder, "add-column.png", 16, 16, drawAddColumn) && ok;
-    ok = writeIcon(folder, "flush-columns.png", 16, 16, drawFlushColumns) && ok;
-    ok = writeIcon(folder, "about.png", 16, 16, drawAbout) && ok;
+    const std::pair<const char*, void (*)(QPainter&)> toolbarIcons[] = {
+        {"export-sql", drawExportSql}, {"export-xml", drawExportXml},
+        {"add-column", drawAddColumn}, {"flush-columns", drawFlushColumns},
+        {"about", drawAbout},
+    };
+    bool ok = true;
+    for (const auto& [name, draw] : toolbarIcons) {
+        for (const auto& [size, suffix] : {std::pair(16, ".png"), std::pair(32, "@2x.png")}) {
+            const QByteArray file = QByteArray(name) + suffix;
+            ok = writeIcon(folder, file.constData(), size, 16, draw) && ok;
+        }
+    }
     for (int size : {32, 64, 128}) {
         const QByteArray name = "rowsmith-" + QByteArray::number(size) + ".png";
         ok = writeIcon(folder, name.constData(), size, 32, drawApplication) && ok;
