@@ -187,6 +187,7 @@ TEST_F(WriterTest, AColumnNamedXmlnsStaysAnAttributeForANamespaceAwareParser) {
     const std::vector<std::pair<std::string, std::string>> attributes = {
         {"_xmlns", "http://example.org/ns"}, {"_xmlns_2", "not a URI"}, {"_xmlns_3", ""}};
     EXPECT_EQ(parsed.elements[0].attributes, attributes);
+}
 
 // Records what a build hands its sink.
 class RecordingSink final : public RowSink {
