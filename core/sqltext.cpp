@@ -25,7 +25,10 @@ TextEdit sqlIdentifierEdit(std::string_view text, std::size_t i) {
 
 void appendSqlString(std::string& out, std::string_view value) {
     out += '\'';
-    if (isPlain(value, [](char c) { return c == '\'' || c == '\\'; }))
+    const auto hasSpecial = [](std::uint64_t word) {
+        return bytewords::hasByte(word, '\'') | bytewords::hasByte(word, '\\');
+    };
+    if (isPlain(value, hasSpecial))
         out.append(value);
     else
         appendEdited(out, value, sqlStringEdit);

@@ -4,6 +4,8 @@
 // copied in runs, so a text without special bytes costs one append.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,13 +18,45 @@ struct TextEdit {
     std::size_t length = 1;
 };
 
-// True when no byte of text is special, so that it can be copied as it stands. The loop has no
-// early exit: branch-free, it is faster over the short texts of generated values.
-template <class IsSpecial> bool isPlain(std::string_view text, IsSpecial isSpecial) {
-    bool plain = true;
-    for (const char c : text)
-        plain &= !isSpecial(c);
-    return plain;
+// Eight bytes of a text in one 64-bit word, tested all at once. Each test below is nonzero
+// exactly when at least one of the eight bytes passes it.
+namespace bytewords {
+
+inline constexpr std::uint64_t ones = 0x0101010101010101;
+inline constexpr std::uint64_t highBits = 0x8080808080808080;
+
+// Some byte is 0x80 or above.
+constexpr std::uint64_t hasHighByte(std::uint64_t word) {
+    return word & highBits;
+}
+
+// Some byte is below limit, which is at most 0x80.
+constexpr std::uint64_t hasByteBelow(std::uint64_t word, unsigned char limit) {
+    return (word - ones * limit) & ~word & highBits;
+}
+
+// Some byte equals c.
+constexpr std::uint64_t hasByte(std::uint64_t word, char c) {
+    return hasByteBelow(word ^ (ones * static_cast<unsigned char>(c)), 1);
+}
+
+} // namespace bytewords
+
+// True when no byte of text is special, so that it can be copied as it stands. hasSpecial takes
+// eight bytes in a word (see bytewords) and is nonzero when one of them is special; a text's last
+// word is filled up with 'a', which must not be special.
+template <class HasSpecial> bool isPlain(std::string_view text, HasSpecial hasSpecial) {
+    constexpr std::size_t wordSize = sizeof(std::uint64_t);
+    std::uint64_t special = 0;
+    std::size_t i = 0;
+    for (std::uint64_t word; i + wordSize <= text.size(); i += wordSize) {
+        std::memcpy(&word, text.data() + i, wordSize);
+        special |= hasSpecial(word);
+    }
+    std::uint64_t last = bytewords::ones * 'a';
+    if (i < text.size())
+        std::memcpy(&last, text.data() + i, text.size() - i);
+    return (special | hasSpecial(last)) == 0;
 }
 
 // Appends text to out, applying editAt(text, i) at every position i it reaches.

@@ -104,11 +104,12 @@ std::vector<std::string> xmlAttributeNames(const std::vector<std::string>& colum
 }
 
 void appendXmlAttributeValue(std::string& out, std::string_view value) {
-    const auto isSpecial = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte >= 0x80 || c == '&' || c == '<' || c == '>' || c == '"';
+    const auto hasSpecial = [](std::uint64_t word) {
+        using namespace bytewords;
+        return hasByteBelow(word, 0x20) | hasHighByte(word) | hasByte(word, '&') |
+               hasByte(word, '<') | hasByte(word, '>') | hasByte(word, '"');
     };
-    if (isPlain(value, isSpecial))
+    if (isPlain(value, hasSpecial))
         out.append(value);
     else
         appendEdited(out, value, xmlAttributeEdit);

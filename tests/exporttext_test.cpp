@@ -36,6 +36,23 @@ TEST(SqlText, StringLiteralsDoubleApostrophesAndBackslashesOnly) {
         EXPECT_EQ(appended(appendSqlString, c.in), c.out) << c.in;
 }
 
+// Every byte value at every position of texts up to and across the eight-byte words that the
+// plain-text check reads at once, against the simple definition: ' and \ are doubled.
+TEST(SqlText, StringLiteralsMatchTheSimpleRewriteForEveryByteAtEveryPosition) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string in(length, 'x');
+                in[at] = static_cast<char>(byte);
+                const bool doubled = in[at] == '\'' || in[at] == '\\';
+                std::string out = "<'" + in + "'";
+                out.insert(at + 2, doubled ? 1 : 0, in[at]);
+                ASSERT_EQ(appended(appendSqlString, in), out) << length << ' ' << at << ' ' << byte;
+            }
+        }
+    }
+}
+
 TEST(SqlText, IdentifiersDoubleBackticksOnly) {
     const Rewrite cases[] = {
         {"", "<``"},
@@ -109,6 +126,26 @@ TEST(XmlText, AttributeValuesEscapeMarkupAndReplaceWhatXmlCannotHold) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(appended(appendXmlAttributeValue, c.in), c.out) << c.in;
+}
+
+// Every byte value at every position of texts up to and across the eight-byte words that the
+// plain-text check reads at once: a text stays as it is exactly when its byte is none of the
+// special ones (a lone byte from 0x80 on is no valid UTF-8 and is replaced).
+TEST(XmlText, AttributeValuesChangeExactlyForTheSpecialBytesAtEveryPosition) {
+    const auto special = [](int byte) {
+        return byte < 0x20 || byte >= 0x80 || byte == '&' || byte == '<' || byte == '>' ||
+               byte == '"';
+    };
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string in(length, 'x');
+                in[at] = static_cast<char>(byte);
+                ASSERT_EQ(appended(appendXmlAttributeValue, in) == "<" + in, !special(byte))
+                    << length << ' ' << at << ' ' << byte;
+            }
+        }
+    }
 }
 
 TEST(XmlText, RowElementsEndEveryAttributeWithABlank) {
