@@ -3,7 +3,6 @@
 #include "core/random.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace rowsmith {
 
@@ -11,10 +10,65 @@ namespace {
 
 constexpr std::uint64_t maxUnderscores = 2;
 
+// The checksums of the registered names, by open addressing with linear probing in a table at
+// most half full: no allocation per name. A slot is taken while its stamp is the current one, so
+// emptying the set takes one step.
+class ChecksumSet final {
+public:
+    bool contains(std::int32_t checksum) const { return taken(slotFor(checksum, slots_)); }
+
+    // Adds a checksum that is not in the set yet.
+    void insert(std::int32_t checksum) {
+        slots_[slotFor(checksum, slots_)] = {stamp_, checksum};
+        if (++size_ * 2 > slots_.size())
+            grow();
+    }
+
+    void clear() {
+        size_ = 0;
+        if (++stamp_ != 0)
+            return;
+        // After 2^32 clears the stamps start again from a table without any.
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        stamp_ = 1;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t stamp = 0;
+        std::int32_t checksum = 0;
+    };
+
+    bool taken(std::size_t i) const { return slots_[i].stamp == stamp_; }
+
+    // The slot of slots (a power of two of them) that holds checksum, or else the free slot where
+    // it belongs. Fibonacci hashing: the top bits of the product pick the first slot to look at.
+    std::size_t slotFor(std::int32_t checksum, const std::vector<Slot>& slots) const {
+        const std::uint32_t product = static_cast<std::uint32_t>(checksum) * 0x9E3779B9u;
+        std::size_t i = (std::uint64_t{product} * slots.size()) >> 32;
+        while (slots[i].stamp == stamp_ && slots[i].checksum != checksum)
+            i = (i + 1) & (slots.size() - 1);
+        return i;
+    }
+
+    void grow() {
+        std::vector<Slot> larger(slots_.size() * 2);
+        for (const Slot& slot : slots_) {
+            if (slot.stamp == stamp_)
+                larger[slotFor(slot.checksum, larger)] = slot;
+        }
+        slots_.swap(larger);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    std::size_t size_ = 0;
+    std::uint32_t stamp_ = 1;
+};
+
 // The ordered list of entries, with their checksums in a set beside it for lookups in O(1).
 struct Registry {
     std::vector<RegistryEntry> entries;
-    std::unordered_set<std::int32_t> checksums;
+    ChecksumSet checksums;
 
     void clear() {
         entries.clear();
