@@ -35,8 +35,16 @@ struct KeyHash {
     }
 };
 
+// The first few keys asked for, with their lists, are compared before the map is hashed: an
+// export asks for the same few lists for every value it makes.
+constexpr std::size_t recentKeys = 8;
+
 struct Cache {
+    Cache() { recent.reserve(recentKeys); }
+
     std::unordered_map<std::string, WordList, KeyHash, std::equal_to<>> lists{512};
+    // The keys view the map's own keys, which stay where they are until the map is cleared.
+    std::vector<std::pair<std::string_view, WordList*>> recent;
     std::string folder;
 };
 
@@ -162,11 +170,19 @@ WordList parseWordList(std::string bytes) {
 }
 
 WordList& getWordList(std::string_view key, std::string_view fileName) {
-    auto& lists = cache().lists;
+    Cache& c = cache();
+    for (const auto& [recentKey, list] : c.recent) {
+        if (recentKey == key)
+            return *list;
+    }
+    auto& lists = c.lists;
     if (const auto found = lists.find(key); found != lists.end())
         return found->second;
     // The entry exists before the file is opened, so a failed load is not tried again.
-    WordList& list = lists.try_emplace(std::string(key)).first->second;
+    const auto added = lists.try_emplace(std::string(key)).first;
+    WordList& list = added->second;
+    if (c.recent.size() < recentKeys)
+        c.recent.emplace_back(added->first, &list);
     if (!loadWordList(fileName, list))
         showError("Couldn't open " + std::string(fileName) + ".");
     return list;
@@ -204,6 +220,7 @@ void setWordListFolder(std::string folder) {
 }
 
 void clearWordListCache() {
+    cache().recent.clear();
     cache().lists.clear();
 }
 
