@@ -3,6 +3,7 @@
 // Rewriting texts into the quoted parts of an export: everything that needs no rewriting is
 // copied in runs, so a text without special bytes costs one append.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,18 @@ template <class HasSpecial> bool isPlain(std::string_view text, HasSpecial hasSp
     if (i < text.size())
         std::memcpy(&last, text.data() + i, text.size() - i);
     return (special | hasSpecial(last)) == 0;
+}
+
+// Makes room for size more bytes at the end of out, to be filled with put; returns where it starts.
+inline char* appendRoom(std::string& out, std::size_t size) {
+    const std::size_t old = out.size();
+    out.resize(old + size);
+    return out.data() + old;
+}
+
+// Copies text to at; returns the position after it.
+inline char* put(char* at, std::string_view text) {
+    return std::copy(text.begin(), text.end(), at);
 }
 
 // Appends text to out, applying editAt(text, i) at every position i it reaches.

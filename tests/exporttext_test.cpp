@@ -3,6 +3,11 @@
 #include "core/sqltext.h"
 #include "core/xmltext.h"
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace rowsmith {
@@ -19,6 +24,24 @@ std::string appended(AppendFunction append, const std::string& text) {
     std::string out = "<";
     append(out, text);
     return out;
+}
+
+// Random rows of 0 to 4 values, each empty, plain, or holding one of the bytes that SQL or XML
+// rewrite: a row of plain values takes another way than a row with one special value.
+std::vector<std::vector<std::string>> randomRows() {
+    const std::string pieces[] = {"",        "Tom",  "9.99",  "a longer value of words",
+                                  "O'Brien", "C:\\", "<",     "&",
+                                  "\"",      "\t",   "Größe", "\x80"};
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 2000; ++r) {
+        std::vector<std::string> row(static_cast<std::size_t>(r % 5));
+        for (std::string& value : row)
+            value = pieces[pick(random)] + pieces[pick(random)];
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TEST(SqlText, StringLiteralsDoubleApostrophesAndBackslashesOnly) {
@@ -71,6 +94,22 @@ TEST(SqlText, StatementsKeepEveryPieceAlsoWithoutColumns) {
     appendSqlStatement(out, sqlStatementHead("", {}), {});
     EXPECT_EQ(out, "INSERT `mytable` (`id`,`name`) VALUES('1','Tom'); \r\n"
                    "INSERT `` () VALUES(); \r\n");
+}
+
+// A statement is the head, the values as string literals with commas between them, and its end.
+TEST(SqlText, StatementsAreTheirValuesAsStringLiterals) {
+    const std::string head = sqlStatementHead("t", {"a", "b", "c", "d"});
+    for (const auto& row : randomRows()) {
+        std::string expected = "<" + head;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            expected += i > 0 ? "," : "";
+            appendSqlString(expected, row[i]);
+        }
+        expected += "); \r\n";
+        std::string out = "<";
+        appendSqlStatement(out, head, row);
+        ASSERT_EQ(out, expected);
+    }
 }
 
 TEST(XmlText, SanitizeNameKeepsOnlyAsciiLettersDigitsAndUnderscores) {
@@ -153,6 +192,23 @@ TEST(XmlText, RowElementsEndEveryAttributeWithABlank) {
     appendXmlRowElement(out, {"Column1", "Column2"}, std::vector<std::string>{"1", "<Tom>"});
     appendXmlRowElement(out, {}, {});
     EXPECT_EQ(out, "<line Column1=\"1\" Column2=\"&lt;Tom&gt;\" /><line />");
+}
+
+// A row element is its names with their values as attribute values, each followed by a blank.
+TEST(XmlText, RowElementsAreTheirValuesAsAttributeValues) {
+    const std::vector<std::string> names = {"a", "bb", "c_1", "d"};
+    for (const auto& row : randomRows()) {
+        std::string expected = "<<line ";
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            expected += names[i] + "=\"";
+            appendXmlAttributeValue(expected, row[i]);
+            expected += "\" ";
+        }
+        expected += "/>";
+        std::string out = "<";
+        appendXmlRowElement(out, names, row);
+        ASSERT_EQ(out, expected);
+    }
 }
 
 TEST(RowCount, IsTheQuantityCutToThirtyTwoBits) {
