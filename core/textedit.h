@@ -43,21 +43,41 @@ constexpr std::uint64_t hasByte(std::uint64_t word, char c) {
 
 } // namespace bytewords
 
+namespace detail {
+
+template <class Word> Word load(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Every byte of a text shorter than eight bytes, some of them twice, in one word; filled up with
+// 'a' when it is shorter than four.
+inline std::uint64_t shortTextWord(std::string_view text) {
+    const char* at = text.data();
+    const std::size_t size = text.size();
+    if (size >= 4)
+        return load<std::uint32_t>(at) | std::uint64_t{load<std::uint32_t>(at + size - 4)} << 32;
+    std::uint64_t word = bytewords::ones * 'a';
+    for (std::size_t i = 0; i < size; ++i)
+        word = word << 8 | static_cast<unsigned char>(at[i]);
+    return word;
+}
+
+} // namespace detail
+
 // True when no byte of text is special, so that it can be copied as it stands. hasSpecial takes
-// eight bytes in a word (see bytewords) and is nonzero when one of them is special; a text's last
-// word is filled up with 'a', which must not be special.
+// eight bytes in a word (see bytewords) and is nonzero when one of them is special; 'a' must not
+// be special. Words may overlap: a byte looked at twice changes nothing.
 template <class HasSpecial> bool isPlain(std::string_view text, HasSpecial hasSpecial) {
     constexpr std::size_t wordSize = sizeof(std::uint64_t);
+    if (text.size() < wordSize)
+        return hasSpecial(detail::shortTextWord(text)) == 0;
     std::uint64_t special = 0;
-    std::size_t i = 0;
-    for (std::uint64_t word; i + wordSize <= text.size(); i += wordSize) {
-        std::memcpy(&word, text.data() + i, wordSize);
-        special |= hasSpecial(word);
-    }
-    std::uint64_t last = bytewords::ones * 'a';
-    if (i < text.size())
-        std::memcpy(&last, text.data() + i, text.size() - i);
-    return (special | hasSpecial(last)) == 0;
+    for (std::size_t i = 0; i + wordSize < text.size(); i += wordSize)
+        special |= hasSpecial(detail::load<std::uint64_t>(text.data() + i));
+    special |= hasSpecial(detail::load<std::uint64_t>(text.data() + text.size() - wordSize));
+    return special == 0;
 }
 
 // Makes room for size more bytes at the end of out, to be filled with put; returns where it starts.
