@@ -122,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         MakeCase{"EmptyName", {0, 0, 0, 0}, {2, 5, lastSlot, lastSlot}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The checksum that a name adds up while it is made is the one of its bytes.
+TEST_F(UsernameTest, EveryRegisteredNameHasTheChecksumOfItsBytes) {
+    SystemRandomSource random(42);
+    for (int i = 0; i < 20000; ++i) {
+        makeUsername(7, random);
+        const RegistryEntry& newest = usernameRegistry().back();
+        ASSERT_EQ(newest.checksum, usernameChecksum(newest.name)) << newest.name;
+    }
+}
+
 TEST_F(UsernameTest, ACollisionEmptiesTheRegistryAndTheNextCandidateIsAccepted) {
     ScriptedRandomSource random({0, 0, 1, 2});
     EXPECT_EQ(makeUsername(7, random), "Tombo");
