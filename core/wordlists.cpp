@@ -35,17 +35,11 @@ struct KeyHash {
     }
 };
 
-// The first few keys asked for, with their lists, are compared before the map is hashed: an
-// export asks for the same few lists for every value it makes.
-constexpr std::size_t recentKeys = 8;
-
 struct Cache {
-    Cache() { recent.reserve(recentKeys); }
-
     std::unordered_map<std::string, WordList, KeyHash, std::equal_to<>> lists{512};
-    // The keys view the map's own keys, which stay where they are until the map is cleared.
-    std::vector<std::pair<std::string_view, WordList*>> recent;
     std::string folder;
+    // Counts the clears, so that a WordListFile can tell whether the list it remembers is current.
+    std::uint64_t generation = 1;
 };
 
 Cache& cache() {
@@ -170,22 +164,23 @@ WordList parseWordList(std::string bytes) {
 }
 
 WordList& getWordList(std::string_view key, std::string_view fileName) {
-    Cache& c = cache();
-    for (const auto& [recentKey, list] : c.recent) {
-        if (recentKey == key)
-            return *list;
-    }
-    auto& lists = c.lists;
+    auto& lists = cache().lists;
     if (const auto found = lists.find(key); found != lists.end())
         return found->second;
     // The entry exists before the file is opened, so a failed load is not tried again.
-    const auto added = lists.try_emplace(std::string(key)).first;
-    WordList& list = added->second;
-    if (c.recent.size() < recentKeys)
-        c.recent.emplace_back(added->first, &list);
+    WordList& list = lists.try_emplace(std::string(key)).first->second;
     if (!loadWordList(fileName, list))
         showError("Couldn't open " + std::string(fileName) + ".");
     return list;
+}
+
+WordList& getWordList(const WordListFile& file) {
+    const std::uint64_t generation = cache().generation;
+    if (file.cacheGeneration != generation) {
+        file.list = &getWordList(file.key, file.fileName);
+        file.cacheGeneration = generation;
+    }
+    return *file.list;
 }
 
 std::optional<std::string> readWordListFile(const std::string& path, std::uint64_t maxBytes) {
@@ -220,7 +215,7 @@ void setWordListFolder(std::string folder) {
 }
 
 void clearWordListCache() {
-    cache().recent.clear();
+    ++cache().generation;
     cache().lists.clear();
 }
 

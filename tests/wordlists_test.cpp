@@ -280,6 +280,19 @@ TEST_F(WordListCacheTest, EveryOneOfManyKeysKeepsItsOwnListUntilTheCacheIsCleare
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(WordListCacheTest, AWordListFileKeepsFindingTheCachedListOfItsKey) {
+    const WordListFile file{"cities", "cities.txt"};
+    sandbox.write("cities.txt", "Lima\n");
+    WordList& first = getWordList(file);
+    EXPECT_EQ(&first, &getWordList("cities", "other.txt"));
+    EXPECT_EQ(&getWordList(file), &first);
+    sandbox.write("cities.txt", "Quito\n");
+    clearWordListCache();
+    EXPECT_EQ(words(getWordList(file)), (std::vector<std::string>{"Quito"}));
+    EXPECT_EQ(&getWordList(file), &getWordList("cities", "other.txt"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(WordListCacheTest, KeysAreCaseSensitive) {
     sandbox.write("cities.txt", "Lima\n");
     EXPECT_EQ(getWordList("cities", "cities.txt").count(), 1);
