@@ -57,16 +57,43 @@ std::int32_t parseInteger32(std::string_view text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(parseInteger(text)));
 }
 
+namespace {
+
+// Room for the 20 characters of the longest whole number, "-9223372036854775808", and for a price
+// of up to 17 digits of units with its sign, "." and two decimals.
+constexpr std::size_t numberRoom = 24;
+
+std::uint64_t magnitudeOf(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// Writes the decimal digits of magnitude so that they end at end; returns where they start.
+char* writeDigitsBackwards(char* end, std::uint64_t magnitude) {
+    do {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return end;
+}
+
+// Writes value as decimal digits with a leading "-" when negative, ending at end.
+char* writeIntegerBackwards(char* end, std::int64_t value) {
+    char* start = writeDigitsBackwards(end, magnitudeOf(value));
+    if (value < 0)
+        *--start = '-';
+    return start;
+}
+
+} // namespace
+
 void appendInteger(std::string& out, std::int64_t value) {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    char buffer[numberRoom];
+    out.append(writeIntegerBackwards(buffer + numberRoom, value), buffer + numberRoom);
 }
 
 std::string formatInteger(std::int64_t value) {
-    std::string text;
-    appendInteger(text, value);
-    return text;
+    char buffer[numberRoom];
+    return std::string(writeIntegerBackwards(buffer + numberRoom, value), buffer + numberRoom);
 }
 
 double parseDecimal(std::string_view text) {
@@ -108,19 +135,17 @@ double parseDecimal(std::string_view text) {
 
 namespace {
 
-// Writes a whole number of cents as units, ".", two digits.
-void appendCents(std::string& out, std::int64_t cents) {
+// Writes a whole number of cents (below 10^17 in magnitude) as units, ".", two digits, ending at
+// end; returns where it starts.
+char* writeCentsBackwards(char* end, std::int64_t cents) {
+    const std::uint64_t magnitude = magnitudeOf(cents);
+    *--end = static_cast<char>('0' + magnitude % 10);
+    *--end = static_cast<char>('0' + magnitude / 10 % 10);
+    *--end = '.';
+    char* start = writeDigitsBackwards(end, magnitude / 100);
     if (cents < 0)
-        out += '-';
-    const std::uint64_t magnitude =
-        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude / 100).ptr;
-    out.append(buffer, end);
-    const auto hundredths = static_cast<char>(magnitude % 100);
-    out += '.';
-    out += static_cast<char>('0' + hundredths / 10);
-    out += static_cast<char>('0' + hundredths % 10);
+        *--start = '-';
+    return start;
 }
 
 } // namespace
@@ -133,7 +158,9 @@ void appendPrice(std::string& out, double value) {
     if (std::fabs(value) < 1e15) {
         const double cents = std::nearbyint(value * 100.0);
         if (std::fabs(std::fma(value, 100.0, -cents)) < 0.499) {
-            appendCents(out, cents == 0.0 ? 0 : static_cast<std::int64_t>(cents));
+            char buffer[numberRoom];
+            const auto whole = cents == 0.0 ? 0 : static_cast<std::int64_t>(cents);
+            out.append(writeCentsBackwards(buffer + numberRoom, whole), buffer + numberRoom);
             return;
         }
     }

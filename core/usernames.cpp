@@ -3,7 +3,8 @@
 #include "core/random.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <array>
+#include <utility>
 
 namespace rowsmith {
 
@@ -11,10 +12,65 @@ namespace {
 
 constexpr std::uint64_t maxUnderscores = 2;
 
+// The checksums of the registered names, by open addressing with linear probing in a table at
+// most half full: no allocation per name. A slot is taken while its stamp is the current one, so
+// emptying the set takes one step.
+class ChecksumSet final {
+public:
+    bool contains(std::int32_t checksum) const { return taken(slotFor(checksum, slots_)); }
+
+    // Adds a checksum that is not in the set yet.
+    void insert(std::int32_t checksum) {
+        slots_[slotFor(checksum, slots_)] = {stamp_, checksum};
+        if (++size_ * 2 > slots_.size())
+            grow();
+    }
+
+    void clear() {
+        size_ = 0;
+        if (++stamp_ != 0)
+            return;
+        // After 2^32 clears the stamps start again from a table without any.
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        stamp_ = 1;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t stamp = 0;
+        std::int32_t checksum = 0;
+    };
+
+    bool taken(std::size_t i) const { return slots_[i].stamp == stamp_; }
+
+    // The slot of slots (a power of two of them) that holds checksum, or else the free slot where
+    // it belongs. Fibonacci hashing: the top bits of the product pick the first slot to look at.
+    std::size_t slotFor(std::int32_t checksum, const std::vector<Slot>& slots) const {
+        const std::uint32_t product = static_cast<std::uint32_t>(checksum) * 0x9E3779B9u;
+        std::size_t i = (std::uint64_t{product} * slots.size()) >> 32;
+        while (slots[i].stamp == stamp_ && slots[i].checksum != checksum)
+            i = (i + 1) & (slots.size() - 1);
+        return i;
+    }
+
+    void grow() {
+        std::vector<Slot> larger(slots_.size() * 2);
+        for (const Slot& slot : slots_) {
+            if (slot.stamp == stamp_)
+                larger[slotFor(slot.checksum, larger)] = slot;
+        }
+        slots_.swap(larger);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    std::size_t size_ = 0;
+    std::uint32_t stamp_ = 1;
+};
+
 // The ordered list of entries, with their checksums in a set beside it for lookups in O(1).
 struct Registry {
     std::vector<RegistryEntry> entries;
-    std::unordered_set<std::int32_t> checksums;
+    ChecksumSet checksums;
 
     void clear() {
         entries.clear();
@@ -32,34 +88,50 @@ char capital(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string candidate(std::int32_t maxSyllables, std::uint64_t& underscores, RandomSource& random) {
-    const auto extra = static_cast<std::uint64_t>(std::max(maxSyllables - 2, 0));
-    const auto syllables = 2 + random.uniform(extra);
-    std::string name;
-    for (std::uint64_t i = 0; i < syllables; ++i) {
-        name += usernameSyllables[random.uniform(usernameSyllables.size() - 1)];
-        if (underscores > 0 && random.uniform(1) == 1) {
-            name += '_';
-            --underscores;
-        }
-    }
-    return name;
-}
-
-} // namespace
-
-std::int32_t usernameChecksum(std::string_view name) {
+// The sum of b * b * 255 over the bytes of text, wrapping around.
+constexpr std::uint32_t checksumOf(std::string_view text) {
     std::uint32_t sum = 0;
-    for (const char c : name) {
+    for (const char c : text) {
         const auto b = static_cast<std::uint32_t>(static_cast<unsigned char>(c));
         sum += b * b * 255;
     }
-    return static_cast<std::int32_t>(sum);
+    return sum;
 }
 
-int checkAndRegister(std::string_view name) {
+// The checksum of each syllable, so that a candidate's checksum adds up as it is made.
+constexpr auto syllableChecksums = [] {
+    std::array<std::uint32_t, usernameSyllables.size()> sums{};
+    for (std::size_t i = 0; i < sums.size(); ++i)
+        sums[i] = checksumOf(usernameSyllables[i]);
+    return sums;
+}();
+
+// A name with its checksum.
+struct Candidate {
+    std::string name;
+    std::uint32_t checksum = 0;
+};
+
+Candidate candidate(std::int32_t maxSyllables, std::uint64_t& underscores, RandomSource& random) {
+    const auto extra = static_cast<std::uint64_t>(std::max(maxSyllables - 2, 0));
+    const auto syllables = 2 + random.uniform(extra);
+    Candidate made;
+    for (std::uint64_t i = 0; i < syllables; ++i) {
+        const auto slot = random.uniform(usernameSyllables.size() - 1);
+        made.name += usernameSyllables[slot];
+        made.checksum += syllableChecksums[slot];
+        if (underscores > 0 && random.uniform(1) == 1) {
+            made.name += '_';
+            made.checksum += checksumOf("_");
+            --underscores;
+        }
+    }
+    return made;
+}
+
+// checkAndRegister for a name whose checksum is known.
+int checkAndRegister(std::string_view name, std::int32_t checksum) {
     Registry& r = registry();
-    const std::int32_t checksum = usernameChecksum(name);
     if (r.checksums.contains(checksum)) {
         r.clear();
         return 1;
@@ -69,15 +141,30 @@ int checkAndRegister(std::string_view name) {
     return 0;
 }
 
+int checkAndRegister(const Candidate& made) {
+    return checkAndRegister(made.name, static_cast<std::int32_t>(made.checksum));
+}
+
+} // namespace
+
+std::int32_t usernameChecksum(std::string_view name) {
+    return static_cast<std::int32_t>(checksumOf(name));
+}
+
+int checkAndRegister(std::string_view name) {
+    return checkAndRegister(name, usernameChecksum(name));
+}
+
 std::string makeUsername(std::int32_t maxSyllables, RandomSource& random) {
     // The underscore budget is drawn once per name: a rejected candidate does not restore it.
     std::uint64_t underscores = random.uniform(maxUnderscores);
-    std::string name = candidate(maxSyllables, underscores, random);
-    while (checkAndRegister(name) == 1)
-        name = candidate(maxSyllables, underscores, random);
+    Candidate made = candidate(maxSyllables, underscores, random);
+    while (checkAndRegister(made) == 1)
+        made = candidate(maxSyllables, underscores, random);
+    std::string& name = made.name;
     if (!name.empty())
         name[0] = capital(name[0]);
-    return name;
+    return std::move(name);
 }
 
 const std::vector<RegistryEntry>& usernameRegistry() {

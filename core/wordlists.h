@@ -56,21 +56,24 @@ private:
     std::size_t longest_ = 0;
 };
 
-// A word list's cache key and its file name in the word-list folder.
+// A word list's cache key and its file name in the word-list folder. getWordList remembers in it
+// the list it found, until the cache is cleared.
 struct WordListFile {
-    std::string_view key;
-    std::string_view fileName;
+    const std::string_view key;
+    const std::string_view fileName;
+    mutable WordList* list = nullptr;
+    mutable std::uint64_t cacheGeneration = 0;
 };
 
 namespace wordlist {
-inline constexpr WordListFile femNames{"femNames", "name_fem.txt"};
-inline constexpr WordListFile mascNames{"mascNames", "name_masc.txt"};
-inline constexpr WordListFile cities{"cities", "cities.txt"};
-inline constexpr WordListFile countries{"countries", "countries.txt"};
-inline constexpr WordListFile hobbies{"hobbies", "hobbies.txt"};
-inline constexpr WordListFile emailName{"emailName", "email_name.txt"};
-inline constexpr WordListFile emailDomain{"emailDomain", "email_domain.txt"};
-inline constexpr WordListFile randomWords{"randomWords", "randomwords.txt"};
+inline const WordListFile femNames{"femNames", "name_fem.txt"};
+inline const WordListFile mascNames{"mascNames", "name_masc.txt"};
+inline const WordListFile cities{"cities", "cities.txt"};
+inline const WordListFile countries{"countries", "countries.txt"};
+inline const WordListFile hobbies{"hobbies", "hobbies.txt"};
+inline const WordListFile emailName{"emailName", "email_name.txt"};
+inline const WordListFile emailDomain{"emailDomain", "email_domain.txt"};
+inline const WordListFile randomWords{"randomWords", "randomwords.txt"};
 } // namespace wordlist
 
 // The bytes of the word-list file at path, or nothing when it is not a regular file (a symbolic
@@ -85,9 +88,8 @@ std::optional<std::string> readWordListFile(const std::string& path, std::uint64
 // hold in memory leaves the entry empty and shows "Couldn't open <fileName>." once. No allocation
 // failure of the load escapes. Later requests are one lookup, whatever fileName.
 WordList& getWordList(std::string_view key, std::string_view fileName);
-inline WordList& getWordList(const WordListFile& list) {
-    return getWordList(list.key, list.fileName);
-}
+// getWordList(file.key, file.fileName), looked up once per file and cache generation.
+WordList& getWordList(const WordListFile& file);
 
 // A uniformly random word of the list, or the empty text, without any draw, for an empty list.
 std::string_view pickWord(const WordList& list, RandomSource& random);

@@ -71,6 +71,33 @@ TextEdit xmlAttributeEdit(std::string_view text, std::size_t i) {
     return {"", length};
 }
 
+bool isPlainXmlValue(std::string_view value) {
+    return isPlain(value, [](std::uint64_t word) {
+        using namespace bytewords;
+        return hasByteBelow(word, 0x20) | hasHighByte(word) | hasByte(word, '&') |
+               hasByte(word, '<') | hasByte(word, '>') | hasByte(word, '"');
+    });
+}
+
+// The pieces of a row element around its attributes and their values.
+constexpr std::string_view elementStart = "<line ";
+constexpr std::string_view valueStart = "=\"";
+constexpr std::string_view valueEnd = "\" ";
+constexpr std::string_view elementEnd = "/>";
+
+// The element with every value edited as it needs.
+void appendEditedElement(std::string& out, const std::vector<std::string>& attributeNames,
+                         std::span<const std::string> values) {
+    out += elementStart;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out += attributeNames[i];
+        out += valueStart;
+        appendXmlAttributeValue(out, values[i]);
+        out += valueEnd;
+    }
+    out += elementEnd;
+}
+
 } // namespace
 
 std::string sanitizeName(std::string_view name) {
@@ -105,26 +132,29 @@ std::vector<std::string> xmlAttributeNames(const std::vector<std::string>& colum
 }
 
 void appendXmlAttributeValue(std::string& out, std::string_view value) {
-    const auto isSpecial = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte >= 0x80 || c == '&' || c == '<' || c == '>' || c == '"';
-    };
-    if (isPlain(value, isSpecial))
+    if (isPlainXmlValue(value))
         out.append(value);
     else
         appendEdited(out, value, xmlAttributeEdit);
 }
 
+// An element of plain values (the usual case) is copied into room made for all of it at once.
 void appendXmlRowElement(std::string& out, const std::vector<std::string>& attributeNames,
                          std::span<const std::string> values) {
-    out += "<line ";
+    std::size_t size = elementStart.size() + elementEnd.size();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        out += attributeNames[i];
-        out += "=\"";
-        appendXmlAttributeValue(out, values[i]);
-        out += "\" ";
+        if (!isPlainXmlValue(values[i]))
+            return appendEditedElement(out, attributeNames, values);
+        size += attributeNames[i].size() + valueStart.size() + values[i].size() + valueEnd.size();
     }
-    out += "/>";
+    char* at = put(appendRoom(out, size), elementStart);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        at = put(at, attributeNames[i]);
+        at = put(at, valueStart);
+        at = put(at, values[i]);
+        at = put(at, valueEnd);
+    }
+    put(at, elementEnd);
 }
 
 } // namespace rowsmith

@@ -19,6 +19,19 @@ constexpr Placement maxWordsFieldAt{120, 0, 40, 25};
 // Texts below this size cannot exhaust memory on their own, so they skip the (slower) check.
 constexpr std::uint64_t memoryCheckFrom = std::uint64_t{1} << 20;
 
+// Texts below this size get room for their longest possible words at once, so they never grow.
+constexpr std::uint64_t fullRoomBelow = 4096;
+
+// The room a text of n words starts with: for a short text its most bytes; for a longer one room
+// for words of average length, and a run of longer ones grows the text as it goes.
+std::uint64_t initialRoom(const WordList& words, std::uint64_t n, std::uint64_t most) {
+    if (most < fullRoomBelow)
+        return most;
+    const auto listed = static_cast<std::uint64_t>(words.count());
+    const std::uint64_t averageLength = listed == 0 ? 0 : words.totalLength() / listed;
+    return n * (averageLength + 1);
+}
+
 std::string loremIpsumValue(const LoremState& state) {
     // The list is asked for before the field is read, so a missing file is reported whatever
     // the field holds.
@@ -41,10 +54,7 @@ std::string loremWords(const WordList& words, std::int32_t count, RandomSource& 
     const std::uint64_t most = n * (words.longestLength() + 1);
     if (most >= memoryCheckFrom)
         requireMemoryFor(most);
-    // Room for words of average length; a run of longer ones grows the text as it goes.
-    const auto listed = static_cast<std::uint64_t>(words.count());
-    const std::uint64_t averageLength = listed == 0 ? 0 : words.totalLength() / listed;
-    text.reserve(n * (averageLength + 1));
+    text.reserve(initialRoom(words, n, most));
     for (std::int32_t i = 0; i < count; ++i) {
         text += pickWord(words, random);
         text += ' ';

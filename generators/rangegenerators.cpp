@@ -16,15 +16,15 @@ constexpr Placement fromFieldAt{40, 0, 40, 25};
 constexpr Placement toLabelAt{80, 5, 40, 20};
 constexpr Placement toFieldAt{120, 0, 40, 25};
 
-std::string numberRangeValue(const RangeState& state) {
-    const auto from = parseInteger(fieldText(state.fromField));
-    const auto to = parseInteger(fieldText(state.toField));
+std::string numberRangeValue(RangeState& state) {
+    const auto from = state.fromInteger(fieldText(state.fromField));
+    const auto to = state.toInteger(fieldText(state.toField));
     return formatInteger(drawNumberInRange(from, to, randomSource()));
 }
 
-std::string randomPriceValue(const RangeState& state) {
-    const double to = parseDecimal(fieldText(state.toField));
-    const double from = parseDecimal(fieldText(state.fromField));
+std::string randomPriceValue(RangeState& state) {
+    const double to = state.toDecimal(fieldText(state.toField));
+    const double from = state.fromDecimal(fieldText(state.fromField));
     return formatPrice(drawPrice(from, to, randomSource()));
 }
 

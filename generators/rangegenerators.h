@@ -3,6 +3,8 @@
 // "Number range" and "Random price": a random value between the bounds typed into "From:" and
 // "To:". Both share their widgets and state record and differ in how they draw and write a value.
 
+#include "core/numbers.h"
+#include "core/parsedtext.h"
 #include "generators/attributewidgets.h"
 
 class QLabel;
@@ -17,6 +19,11 @@ struct RangeState final : WidgetState {
     QLineEdit* fromField;
     QLabel* toLabel;
     QLineEdit* toField;
+    // The bounds as last read from the fields, as whole numbers and as decimals.
+    ParsedText<std::int64_t, parseInteger> fromInteger;
+    ParsedText<std::int64_t, parseInteger> toInteger;
+    ParsedText<double, parseDecimal> fromDecimal;
+    ParsedText<double, parseDecimal> toDecimal;
 };
 
 std::string numberRangeGenerator(ColumnObject& column, std::string_view message);

@@ -3,6 +3,8 @@
 #include "core/random.h"
 #include "core/wordlists.h"
 
+#include <algorithm>
+
 namespace rowsmith {
 
 namespace {
@@ -18,9 +20,11 @@ std::string emailValue() {
     RandomSource& random = randomSource();
     const std::string_view local = pickWord(names, random);
     const std::string_view domain = pickWord(domains, random);
-    std::string value;
-    value.reserve(local.size() + 1 + domain.size());
-    value.append(local).append(1, '@').append(domain);
+    // Made at its final size and filled in, without an append per piece.
+    std::string value(local.size() + 1 + domain.size(), '@');
+    std::copy(local.begin(), local.end(), value.begin());
+    std::copy(domain.begin(), domain.end(),
+              value.end() - static_cast<std::ptrdiff_t>(domain.size()));
     return value;
 }
 

@@ -3,6 +3,11 @@
 #include "core/sqltext.h"
 #include "core/xmltext.h"
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace rowsmith {
@@ -21,6 +26,24 @@ std::string appended(AppendFunction append, const std::string& text) {
     return out;
 }
 
+// Random rows of 0 to 4 values, each empty, plain, or holding one of the bytes that SQL or XML
+// rewrite: a row of plain values takes another way than a row with one special value.
+std::vector<std::vector<std::string>> randomRows() {
+    const std::string pieces[] = {"",        "Tom",  "9.99",  "a longer value of words",
+                                  "O'Brien", "C:\\", "<",     "&",
+                                  "\"",      "\t",   "Größe", "\x80"};
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 2000; ++r) {
+        std::vector<std::string> row(static_cast<std::size_t>(r % 5));
+        for (std::string& value : row)
+            value = pieces[pick(random)] + pieces[pick(random)];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 TEST(SqlText, StringLiteralsDoubleApostrophesAndBackslashesOnly) {
     const Rewrite cases[] = {
         {"", "<''"},
@@ -34,6 +57,23 @@ TEST(SqlText, StringLiteralsDoubleApostrophesAndBackslashesOnly) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(appended(appendSqlString, c.in), c.out) << c.in;
+}
+
+// Every byte value at every position of texts up to and across the eight-byte words that the
+// plain-text check reads at once, against the simple definition: ' and \ are doubled.
+TEST(SqlText, StringLiteralsMatchTheSimpleRewriteForEveryByteAtEveryPosition) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string in(length, 'x');
+                in[at] = static_cast<char>(byte);
+                const bool doubled = in[at] == '\'' || in[at] == '\\';
+                std::string out = "<'" + in + "'";
+                out.insert(at + 2, doubled ? 1 : 0, in[at]);
+                ASSERT_EQ(appended(appendSqlString, in), out) << length << ' ' << at << ' ' << byte;
+            }
+        }
+    }
 }
 
 TEST(SqlText, IdentifiersDoubleBackticksOnly) {
@@ -54,6 +94,22 @@ TEST(SqlText, StatementsKeepEveryPieceAlsoWithoutColumns) {
     appendSqlStatement(out, sqlStatementHead("", {}), {});
     EXPECT_EQ(out, "INSERT `mytable` (`id`,`name`) VALUES('1','Tom'); \r\n"
                    "INSERT `` () VALUES(); \r\n");
+}
+
+// A statement is the head, the values as string literals with commas between them, and its end.
+TEST(SqlText, StatementsAreTheirValuesAsStringLiterals) {
+    const std::string head = sqlStatementHead("t", {"a", "b", "c", "d"});
+    for (const auto& row : randomRows()) {
+        std::string expected = "<" + head;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            expected += i > 0 ? "," : "";
+            appendSqlString(expected, row[i]);
+        }
+        expected += "); \r\n";
+        std::string out = "<";
+        appendSqlStatement(out, head, row);
+        ASSERT_EQ(out, expected);
+    }
 }
 
 TEST(XmlText, SanitizeNameKeepsOnlyAsciiLettersDigitsAndUnderscores) {
@@ -126,11 +182,48 @@ TEST(XmlText, AttributeValuesEscapeMarkupAndReplaceWhatXmlCannotHold) {
         EXPECT_EQ(appended(appendXmlAttributeValue, c.in), c.out) << c.in;
 }
 
+// Every byte value at every position of texts up to and across the eight-byte words that the
+// plain-text check reads at once: a text stays as it is exactly when its byte is none of the
+// special ones (a lone byte from 0x80 on is no valid UTF-8 and is replaced).
+TEST(XmlText, AttributeValuesChangeExactlyForTheSpecialBytesAtEveryPosition) {
+    const auto special = [](int byte) {
+        return byte < 0x20 || byte >= 0x80 || byte == '&' || byte == '<' || byte == '>' ||
+               byte == '"';
+    };
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string in(length, 'x');
+                in[at] = static_cast<char>(byte);
+                ASSERT_EQ(appended(appendXmlAttributeValue, in) == "<" + in, !special(byte))
+                    << length << ' ' << at << ' ' << byte;
+            }
+        }
+    }
+}
+
 TEST(XmlText, RowElementsEndEveryAttributeWithABlank) {
     std::string out;
     appendXmlRowElement(out, {"Column1", "Column2"}, std::vector<std::string>{"1", "<Tom>"});
     appendXmlRowElement(out, {}, {});
     EXPECT_EQ(out, "<line Column1=\"1\" Column2=\"&lt;Tom&gt;\" /><line />");
+}
+
+// A row element is its names with their values as attribute values, each followed by a blank.
+TEST(XmlText, RowElementsAreTheirValuesAsAttributeValues) {
+    const std::vector<std::string> names = {"a", "bb", "c_1", "d"};
+    for (const auto& row : randomRows()) {
+        std::string expected = "<<line ";
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            expected += names[i] + "=\"";
+            appendXmlAttributeValue(expected, row[i]);
+            expected += "\" ";
+        }
+        expected += "/>";
+        std::string out = "<";
+        appendXmlRowElement(out, names, row);
+        ASSERT_EQ(out, expected);
+    }
 }
 
 TEST(RowCount, IsTheQuantityCutToThirtyTwoBits) {

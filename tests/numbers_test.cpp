@@ -1,8 +1,12 @@
 #include "core/numbers.h"
+#include "core/parsedtext.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,19 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"9223372036854775808", INT64_MIN},
                       IntegerCase{"18446744073709551617", 1},
                       IntegerCase{"$FFFFFFFFFFFFFFFF", -1}));
+
+// A sequence of texts with repeats, changes and returns to earlier texts: the kept value is always
+// the one that parsing the text afresh gives.
+TEST(ParsedText, AlwaysGivesWhatParsingTheTextGives) {
+    const std::vector<std::string> texts = {"",     "9.99", "9.99", "19.99", "9.99", "",  "-1000",
+                                            "1000", "1000", "$ff",  "1e2",   "1e2",  "x", ""};
+    ParsedText<double, parseDecimal> decimal;
+    ParsedText<std::int64_t, parseInteger> integer;
+    for (const std::string& text : texts) {
+        EXPECT_EQ(decimal(text), parseDecimal(text)) << text;
+        EXPECT_EQ(integer(text), parseInteger(text)) << text;
+    }
+}
 
 TEST(FormatInteger, WritesPlainDecimalDigits) {
     EXPECT_EQ(formatInteger(0), "0");
@@ -82,14 +99,48 @@ TEST(FormatPrice, WritesTwoDecimalsRounded) {
 
 // The whole-cents shortcut must give what exact decimal rounding of the double gives, also for
 // values a hair's breadth from half a cent.
+// What std::to_chars writes: the simple versions of formatInteger and formatPrice.
+std::string integerByToChars(std::int64_t value) {
+    char buffer[24];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::string priceByToChars(double value) {
+    char buffer[400];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    std::string text(buffer, end);
+    return text == "-0.00" ? std::string("0.00") : text;
+}
+
+TEST(FormatInteger, AgreesWithToCharsEverywhere) {
+    for (std::int64_t value = -300000; value <= 300000; ++value)
+        ASSERT_EQ(formatInteger(value), integerByToChars(value));
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 100000; ++i) {
+        const auto value = static_cast<std::int64_t>(random() >> (random() % 64));
+        ASSERT_EQ(formatInteger(value), integerByToChars(value));
+        ASSERT_EQ(formatInteger(-value), integerByToChars(-value));
+    }
+    for (std::int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+        for (const std::int64_t value :
+             {power - 1, power, power + 1, -power + 1, -power, -power - 1})
+            ASSERT_EQ(formatInteger(value), integerByToChars(value));
+    }
+}
+
+// Random prices of every size up to where the fast path ends, and a little beyond.
+TEST(FormatPrice, AgreesWithToCharsAtEveryMagnitude) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(random() % 18) - 2);
+        const double value = std::uniform_real_distribution<double>(-magnitude, magnitude)(random);
+        ASSERT_EQ(formatPrice(value), priceByToChars(value)) << value;
+    }
+}
+
 TEST(FormatPrice, AgreesWithExactRoundingNearHalfCents) {
-    const auto exact = [](double value) {
-        char buffer[400];
-        const auto end =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
-        std::string text(buffer, end);
-        return text == "-0.00" ? std::string("0.00") : text;
-    };
+    const auto exact = priceByToChars;
     for (long cents = -100000; cents <= 100000; cents += 7) {
         const double half = (static_cast<double>(cents) + 0.5) / 100.0;
         for (const double value :

@@ -4,6 +4,10 @@
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/usernamefixture.h"
 
+#include <algorithm>
+#include <random>
+#include <unordered_set>
+
 #include <gtest/gtest.h>
 
 namespace rowsmith {
@@ -33,6 +37,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ChecksumCase{"\xff", 255 * 255 * 255},
                       // 200 * 16581375 = 3316275000 wraps around to a negative value.
                       ChecksumCase{std::string(200, '\xff'), -978692296}));
+
+// The registry against a simple model with a std::unordered_set, over random names of any bytes:
+// short names over few letters collide often (the registry empties again and again), long names of
+// high bytes wrap the checksum around and let the registry grow to thousands of entries.
+TEST_F(UsernameTest, CheckAndRegisterMatchesASimpleSetOfChecksums) {
+    std::mt19937 random(12345);
+    std::unordered_set<std::int32_t> model;
+    std::size_t longest = 0;
+    const auto randomName = [&random](std::size_t length, int lowest, int highest) {
+        std::uniform_int_distribution<int> byte(lowest, highest);
+        std::string name(length, ' ');
+        for (char& c : name)
+            c = static_cast<char>(byte(random));
+        return name;
+    };
+    for (int round = 0; round < 100000; ++round) {
+        const bool wide = round / 10000 % 2 == 1;
+        const std::string name =
+            wide ? randomName(1 + round % 1000, 0, 255) : randomName(1 + round % 4, 'a', 'a' + 12);
+        const std::int32_t checksum = usernameChecksum(name);
+        const int collided = model.contains(checksum) ? 1 : 0;
+        if (collided == 1)
+            model.clear();
+        else
+            model.insert(checksum);
+        ASSERT_EQ(checkAndRegister(name), collided) << round;
+        ASSERT_EQ(usernameRegistry().size(), model.size()) << round;
+        longest = std::max(longest, model.size());
+    }
+    EXPECT_GT(longest, 1000u);
+}
 
 TEST_F(UsernameTest, ANewNameIsRegisteredAndASameChecksumEmptiesTheRegistry) {
     EXPECT_EQ(checkAndRegister("tombo"), 0);
@@ -86,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "Tom__"},
         MakeCase{"EmptyName", {0, 0, 0, 0}, {2, 5, lastSlot, lastSlot}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The checksum that a name adds up while it is made is the one of its bytes.
+TEST_F(UsernameTest, EveryRegisteredNameHasTheChecksumOfItsBytes) {
+    SystemRandomSource random(42);
+    for (int i = 0; i < 20000; ++i) {
+        makeUsername(7, random);
+        const RegistryEntry& newest = usernameRegistry().back();
+        ASSERT_EQ(newest.checksum, usernameChecksum(newest.name)) << newest.name;
+    }
+}
 
 TEST_F(UsernameTest, ACollisionEmptiesTheRegistryAndTheNextCandidateIsAccepted) {
     ScriptedRandomSource random({0, 0, 1, 2});

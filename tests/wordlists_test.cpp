@@ -261,6 +261,38 @@ TEST_F(WordListCacheTest, ACachedKeyIgnoresAnotherFileName) {
     EXPECT_EQ(words(second), (std::vector<std::string>{"from a"}));
 }
 
+TEST_F(WordListCacheTest, EveryOneOfManyKeysKeepsItsOwnListUntilTheCacheIsCleared) {
+    std::vector<const WordList*> lists;
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = std::to_string(i);
+        sandbox.write("f" + n + ".txt", "w" + n + "\n");
+        lists.push_back(&getWordList("k" + n, "f" + n + ".txt"));
+    }
+    for (int i = 19; i >= 0; --i) {
+        const std::string n = std::to_string(i);
+        const WordList& again = getWordList("k" + n, "other.txt");
+        EXPECT_EQ(&again, lists[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(words(again), (std::vector<std::string>{"w" + n}));
+    }
+    sandbox.write("f0.txt", "new\n");
+    clearWordListCache();
+    EXPECT_EQ(words(getWordList("k0", "f0.txt")), (std::vector<std::string>{"new"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(WordListCacheTest, AWordListFileKeepsFindingTheCachedListOfItsKey) {
+    const WordListFile file{"cities", "cities.txt"};
+    sandbox.write("cities.txt", "Lima\n");
+    WordList& first = getWordList(file);
+    EXPECT_EQ(&first, &getWordList("cities", "other.txt"));
+    EXPECT_EQ(&getWordList(file), &first);
+    sandbox.write("cities.txt", "Quito\n");
+    clearWordListCache();
+    EXPECT_EQ(words(getWordList(file)), (std::vector<std::string>{"Quito"}));
+    EXPECT_EQ(&getWordList(file), &getWordList("cities", "other.txt"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(WordListCacheTest, KeysAreCaseSensitive) {
     sandbox.write("cities.txt", "Lima\n");
     EXPECT_EQ(getWordList("cities", "cities.txt").count(), 1);
