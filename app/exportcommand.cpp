@@ -123,6 +123,12 @@ void exportToClipboard(const ExportKindSettings& kind, const ColumnTable& table)
     QGuiApplication::clipboard()->setMimeData(new Utf8TextMimeData(std::move(text)));
 }
 
+// Builds the text into nothing: the build drives the generators all the same, and that counts.
+void exportNowhere(const ExportKindSettings& kind, const ColumnTable& table) {
+    NullSink nowhere;
+    build(kind, table, nowhere);
+}
+
 // A target that cannot be opened is reported at once; the build still runs, into nothing.
 void exportToFile(const ExportKindSettings& kind, const ColumnTable& table,
                   const std::string& path) {
@@ -131,9 +137,7 @@ void exportToFile(const ExportKindSettings& kind, const ColumnTable& table,
         file = std::make_unique<FileSink>(path);
     } catch (const CreateFailed&) {
         showError("Can't create file.\nDisk error.");
-        NullSink nowhere;
-        build(kind, table, nowhere);
-        return;
+        return exportNowhere(kind, table);
     }
     build(kind, table, *file, [&file] { file->commit(); });
 }
@@ -146,11 +150,8 @@ void exportTo(const Destination& destination, const ExportKindSettings& kind,
     case Destination::Kind::file:
         return exportToFile(kind, table, destination.path);
     case Destination::Kind::nowhere:
-        break;
+        return exportNowhere(kind, table);
     }
-    // Built all the same: the build drives the generators, and that counts.
-    NullSink nowhere;
-    build(kind, table, nowhere);
 }
 
 // Runs the export and tells the user of any failure; false when the user cancelled it.
