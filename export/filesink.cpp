@@ -228,6 +228,7 @@ void FileSink::runWriter() {
             break;
         if (!writeChunk(chunk))
             return fail();
+        startWriteBack(chunk.size());
         const std::lock_guard lock(mutex_);
         spare_.push_back(std::move(chunk));
         changed_.notify_all();
@@ -289,6 +290,16 @@ bool FileSink::writeChunk(const std::string& chunk) {
             return false;
     }
     return true;
+}
+
+// Starts putting the bytes just written on disk without waiting for them, so that the fsync
+// before the file takes the target's place finds little left to do.
+void FileSink::startWriteBack(std::size_t written) {
+    if (stream_)
+        return;
+    sync_file_range(fd_, static_cast<off_t>(writtenBytes_), static_cast<off_t>(written),
+                    SYNC_FILE_RANGE_WRITE);
+    writtenBytes_ += written;
 }
 
 void FileSink::fail() {

@@ -5,6 +5,7 @@
 #include "export/rowsink.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -57,6 +58,7 @@ private:
     void runWriter();
     bool waitForReader();
     bool writeChunk(const std::string& chunk);
+    void startWriteBack(std::size_t written);
     std::string nextChunk(bool& last);
     void waitUntil(const std::function<bool()>& ready);
     void fail();
@@ -67,6 +69,7 @@ private:
     std::string temporary_;
     bool stream_ = false;
     int fd_ = -1;
+    std::uint64_t writtenBytes_ = 0; // by the writer thread
     std::size_t queuedChunks_;
 
     std::mutex mutex_;

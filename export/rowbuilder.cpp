@@ -17,40 +17,17 @@ void sendExported(std::span<ColumnObject* const> columns) {
         column->exported();
 }
 
-// Gathers the text and hands it on to the sink in chunks of exactly chunkSize bytes.
-class ChunkedText final {
-public:
-    ChunkedText(RowSink& sink, std::size_t chunkSize) : sink_(sink), chunkSize_(chunkSize) {
-        text_.reserve(chunkSize);
-    }
-
-    std::string& text() { return text_; }
-
-    void handOnFullChunks() {
-        std::size_t start = 0;
-        for (; text_.size() - start >= chunkSize_; start += chunkSize_)
-            sink_.write(std::string_view(text_).substr(start, chunkSize_));
-        text_.erase(0, start);
-    }
-
-    void handOnTheRest() {
-        handOnFullChunks();
-        if (!text_.empty())
-            sink_.write(text_);
-        text_.clear();
-    }
-
-private:
-    RowSink& sink_;
-    std::size_t chunkSize_;
-    std::string text_;
-};
+// Hands text on to the sink in chunks of exactly chunkSize bytes; returns what is left over.
+std::string_view writeFullChunks(RowSink& sink, std::string_view text, std::size_t chunkSize) {
+    for (; text.size() >= chunkSize; text.remove_prefix(chunkSize))
+        sink.write(text.substr(0, chunkSize));
+    return text;
+}
 
 // The size of the whole text when every row is as long as the first; saturates instead of
 // overflowing.
-std::uint64_t estimateFromFirstRow(std::size_t openingAndRow, std::size_t openingSize,
+std::uint64_t estimateFromFirstRow(std::size_t rowBytes, std::size_t openingSize,
                                    std::int32_t rowCount, std::size_t closingSize) {
-    const std::uint64_t rowBytes = openingAndRow - openingSize;
     const auto rows = static_cast<std::uint64_t>(rowCount);
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / 2;
     if (rowBytes > most / rows)
@@ -67,24 +44,52 @@ struct RowsToBuild {
     std::string_view closing;
     RowSink& sink;
     ExportProgress* progress;
+    std::size_t chunkSize;
 };
 
-void buildAllRows(const RowsToBuild& build, ChunkedText& text) {
+void fillRow(std::span<ColumnObject* const> columns, std::span<std::string> values) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        values[i] = columns[i]->getContent();
+}
+
+void reportProgress(const RowsToBuild& build, std::int32_t done) {
+    if (build.progress && done % progressInterval == 0 &&
+        !build.progress->rowsDone(done, build.rowCount))
+        throw ExportCancelled();
+    pulse();
+}
+
+// The opening and the first row, which tells the sink how large the whole text will be.
+std::string buildFirstRow(const RowsToBuild& build) {
     std::vector<std::string> values(build.columns.size());
-    for (std::int32_t row = 0; row < build.rowCount; ++row) {
-        for (std::size_t i = 0; i < build.columns.size(); ++i)
-            values[i] = build.columns[i]->getContent();
-        build.appendRow(text.text(), values);
-        if (row == 0)
-            build.sink.expectBytes(estimateFromFirstRow(text.text().size(), build.opening.size(),
-                                                        build.rowCount, build.closing.size()));
-        text.handOnFullChunks();
-        const std::int32_t done = row + 1;
-        if (build.progress && done % progressInterval == 0 &&
-            !build.progress->rowsDone(done, build.rowCount))
-            throw ExportCancelled();
-        pulse();
+    fillRow(build.columns, values);
+    std::string text(build.opening);
+    build.appendRow(text, values);
+    build.sink.expectBytes(estimateFromFirstRow(text.size() - build.opening.size(),
+                                                build.opening.size(), build.rowCount,
+                                                build.closing.size()));
+    reportProgress(build, 1);
+    return text;
+}
+
+// Every row after the first goes to the formatting thread while the generators make the next.
+void buildAllRows(const RowsToBuild& build) {
+    RowFormatter formatter(
+        build.columns.size(), build.appendRow, buildFirstRow(build), build.chunkSize,
+        [&build](std::string& chunk) { build.sink.write(chunk); }, &pulseNow);
+    for (std::int32_t row = 1; row < build.rowCount; ++row) {
+        fillRow(build.columns, formatter.rowValues());
+        formatter.rowDone();
+        reportProgress(build, row + 1);
     }
+    formatter.finish(build.closing);
+}
+
+void buildWithoutRows(const RowsToBuild& build) {
+    const std::string text = std::string(build.opening) + std::string(build.closing);
+    const std::string_view rest = writeFullChunks(build.sink, text, build.chunkSize);
+    if (!rest.empty())
+        build.sink.write(rest);
 }
 
 } // namespace
@@ -92,19 +97,20 @@ void buildAllRows(const RowsToBuild& build, ChunkedText& text) {
 void buildRows(std::span<ColumnObject* const> columns, std::int32_t rowCount,
                std::string_view opening, const RowAppender& appendRow, std::string_view closing,
                RowSink& sink, ExportProgress* progress, std::size_t chunkSize) {
-    ChunkedText text(sink, chunkSize);
-    text.text().append(opening);
+    const RowsToBuild build{columns, rowCount, opening,  appendRow,
+                            closing, sink,     progress, chunkSize};
     if (progress)
         progress->started(rowCount);
     try {
-        buildAllRows({columns, rowCount, opening, appendRow, closing, sink, progress}, text);
+        if (rowCount > 0)
+            buildAllRows(build);
+        else
+            buildWithoutRows(build);
     } catch (...) {
         sendExported(columns);
         throw;
     }
     sendExported(columns);
-    text.text().append(closing);
-    text.handOnTheRest();
 }
 
 std::string heldText(const std::function<void(RowSink&)>& write) {
