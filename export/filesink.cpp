@@ -164,8 +164,8 @@ void FileSink::expectBytes(std::uint64_t estimate) {
         throw NotEnoughDiskSpace();
 }
 
-void FileSink::write(std::string_view chunk) {
-    std::unique_lock lock(mutex_);
+// Waits while the queue is full; throws WriteFailed once the writer has failed.
+void FileSink::waitForRoom(std::unique_lock<std::mutex>& lock) {
     while (queue_.size() >= queuedChunks_ && !failed_) {
         if (changed_.wait_for(lock, queueWait) == std::cv_status::timeout) {
             lock.unlock();
@@ -175,13 +175,32 @@ void FileSink::write(std::string_view chunk) {
     }
     if (failed_)
         throw WriteFailed();
-    std::string buffer;
-    if (!spare_.empty()) {
-        buffer = std::move(spare_.back());
-        spare_.pop_back();
-    }
+}
+
+// A buffer the writer is done with, or a new one; the caller holds the lock.
+std::string FileSink::spareBuffer() {
+    if (spare_.empty())
+        return {};
+    std::string buffer = std::move(spare_.back());
+    spare_.pop_back();
+    return buffer;
+}
+
+void FileSink::write(std::string_view chunk) {
+    std::unique_lock lock(mutex_);
+    waitForRoom(lock);
+    std::string buffer = spareBuffer();
     buffer.assign(chunk);
     queue_.push_back(std::move(buffer));
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void FileSink::take(std::string& chunk) {
+    std::unique_lock lock(mutex_);
+    waitForRoom(lock);
+    queue_.push_back(std::move(chunk));
+    chunk = spareBuffer();
     lock.unlock();
     changed_.notify_all();
 }

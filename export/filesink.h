@@ -5,8 +5,8 @@
 #include "export/rowsink.h"
 
 #include <condition_variable>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -49,6 +49,8 @@ public:
     void expectBytes(std::uint64_t estimate) override;
     // Throws WriteFailed once the writer thread has failed.
     void write(std::string_view chunk) override;
+    // Queues the chunk's own buffer and hands back a spare one; throws WriteFailed like write.
+    void take(std::string& chunk) override;
     // Waits until everything is written and puts the file in place; throws WriteFailed.
     void commit();
 
@@ -61,6 +63,8 @@ private:
     void startWriteBack(std::size_t written);
     std::string nextChunk(bool& last);
     void waitUntil(const std::function<bool()>& ready);
+    void waitForRoom(std::unique_lock<std::mutex>& lock);
+    std::string spareBuffer();
     void fail();
     void finishFile();
     void closeAndRemoveUnlessCommitted();

@@ -76,7 +76,7 @@ std::string buildFirstRow(const RowsToBuild& build) {
 void buildAllRows(const RowsToBuild& build) {
     RowFormatter formatter(
         build.columns.size(), build.appendRow, buildFirstRow(build), build.chunkSize,
-        [&build](std::string& chunk) { build.sink.write(chunk); }, &pulseNow);
+        [&build](std::string& chunk) { build.sink.take(chunk); }, &pulseNow);
     for (std::int32_t row = 1; row < build.rowCount; ++row) {
         fillRow(build.columns, formatter.rowValues());
         formatter.rowDone();

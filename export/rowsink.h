@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace rowsmith {
@@ -24,6 +25,9 @@ public:
     virtual void expectBytes(std::uint64_t estimate) = 0;
     // The next bytes of the text.
     virtual void write(std::string_view chunk) = 0;
+    // The next bytes of the text, in a buffer the sink may keep instead of copying it; chunk
+    // then holds another buffer, with any content, for the caller to reuse.
+    virtual void take(std::string& chunk) { write(chunk); }
 };
 
 // For an export without a destination: the generators are driven, the text is dropped.

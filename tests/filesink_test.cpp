@@ -64,6 +64,25 @@ TEST_F(FileSinkTest, ANewFileAppearsOnlyOnCommitWithExactlyTheChunks) {
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
 }
 
+// Handed-over buffers come back as spares; whatever they hold, the file holds only the chunks.
+TEST_F(FileSinkTest, TakenAndCopiedChunksMixInOrderWhateverTheBuffersHandedBack) {
+    FileSink sink(path("data.sql"), 1);
+    std::string expected;
+    std::string buffer;
+    for (int i = 0; i < 200; ++i) {
+        std::string chunk = std::to_string(i) + std::string(static_cast<std::size_t>(i), 'x');
+        expected += chunk;
+        if (i % 3 == 0) {
+            sink.write(chunk);
+            continue;
+        }
+        buffer.assign(chunk);
+        sink.take(buffer);
+    }
+    sink.commit();
+    EXPECT_TRUE(readFile(path("data.sql")) == expected);
+}
+
 TEST_F(FileSinkTest, AnEndWithoutCommitLeavesTheEarlierFileAndNoTemporaryFile) {
     writeFile(path("data.sql"), "earlier");
     {
