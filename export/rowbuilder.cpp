@@ -17,17 +17,59 @@ void sendExported(std::span<ColumnObject* const> columns) {
         column->exported();
 }
 
-// Hands text on to the sink in chunks of exactly chunkSize bytes; returns what is left over.
-std::string_view writeFullChunks(RowSink& sink, std::string_view text, std::size_t chunkSize) {
-    for (; text.size() >= chunkSize; text.remove_prefix(chunkSize))
-        sink.write(text.substr(0, chunkSize));
-    return text;
-}
+// Gathers the text and hands it on to the sink in chunks of exactly chunkSize bytes. A text
+// holding one full chunk and a short rest (the usual case) hands its own buffer over, so that a
+// sink that keeps buffers copies nothing; a longer one, after a huge row, goes in copied slices.
+class ChunkedText final {
+public:
+    ChunkedText(RowSink& sink, std::size_t chunkSize) : sink_(sink), chunkSize_(chunkSize) {
+        text_.reserve(roomFor(chunkSize));
+    }
+
+    std::string& text() { return text_; }
+
+    void handOnFullChunks() {
+        if (text_.size() < chunkSize_)
+            return;
+        if (text_.size() - chunkSize_ < chunkSize_)
+            return handOverOneChunk();
+        std::size_t start = 0;
+        for (; text_.size() - start >= chunkSize_; start += chunkSize_)
+            sink_.write(std::string_view(text_).substr(start, chunkSize_));
+        text_.erase(0, start);
+    }
+
+    void handOnTheRest() {
+        handOnFullChunks();
+        if (!text_.empty())
+            sink_.write(text_);
+        text_.clear();
+    }
+
+private:
+    // Room for a chunk and the row that crosses its end.
+    static std::size_t roomFor(std::size_t chunkSize) { return chunkSize + chunkSize / 8; }
+
+    void handOverOneChunk() {
+        rest_.assign(text_, chunkSize_);
+        text_.resize(chunkSize_);
+        sink_.take(text_);
+        if (text_.capacity() < roomFor(chunkSize_))
+            text_.reserve(roomFor(chunkSize_));
+        text_.assign(rest_);
+    }
+
+    RowSink& sink_;
+    std::size_t chunkSize_;
+    std::string text_;
+    std::string rest_;
+};
 
 // The size of the whole text when every row is as long as the first; saturates instead of
 // overflowing.
-std::uint64_t estimateFromFirstRow(std::size_t rowBytes, std::size_t openingSize,
+std::uint64_t estimateFromFirstRow(std::size_t openingAndRow, std::size_t openingSize,
                                    std::int32_t rowCount, std::size_t closingSize) {
+    const std::uint64_t rowBytes = openingAndRow - openingSize;
     const auto rows = static_cast<std::uint64_t>(rowCount);
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / 2;
     if (rowBytes > most / rows)
@@ -44,52 +86,24 @@ struct RowsToBuild {
     std::string_view closing;
     RowSink& sink;
     ExportProgress* progress;
-    std::size_t chunkSize;
 };
 
-void fillRow(std::span<ColumnObject* const> columns, std::span<std::string> values) {
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        values[i] = columns[i]->getContent();
-}
-
-void reportProgress(const RowsToBuild& build, std::int32_t done) {
-    if (build.progress && done % progressInterval == 0 &&
-        !build.progress->rowsDone(done, build.rowCount))
-        throw ExportCancelled();
-    pulse();
-}
-
-// The opening and the first row, which tells the sink how large the whole text will be.
-std::string buildFirstRow(const RowsToBuild& build) {
+void buildAllRows(const RowsToBuild& build, ChunkedText& text) {
     std::vector<std::string> values(build.columns.size());
-    fillRow(build.columns, values);
-    std::string text(build.opening);
-    build.appendRow(text, values);
-    build.sink.expectBytes(estimateFromFirstRow(text.size() - build.opening.size(),
-                                                build.opening.size(), build.rowCount,
-                                                build.closing.size()));
-    reportProgress(build, 1);
-    return text;
-}
-
-// Every row after the first goes to the formatting thread while the generators make the next.
-void buildAllRows(const RowsToBuild& build) {
-    RowFormatter formatter(
-        build.columns.size(), build.appendRow, buildFirstRow(build), build.chunkSize,
-        [&build](std::string& chunk) { build.sink.take(chunk); }, &pulseNow);
-    for (std::int32_t row = 1; row < build.rowCount; ++row) {
-        fillRow(build.columns, formatter.rowValues());
-        formatter.rowDone();
-        reportProgress(build, row + 1);
+    for (std::int32_t row = 0; row < build.rowCount; ++row) {
+        for (std::size_t i = 0; i < build.columns.size(); ++i)
+            values[i] = build.columns[i]->getContent();
+        build.appendRow(text.text(), values);
+        if (row == 0)
+            build.sink.expectBytes(estimateFromFirstRow(text.text().size(), build.opening.size(),
+                                                        build.rowCount, build.closing.size()));
+        text.handOnFullChunks();
+        const std::int32_t done = row + 1;
+        if (build.progress && done % progressInterval == 0 &&
+            !build.progress->rowsDone(done, build.rowCount))
+            throw ExportCancelled();
+        pulse();
     }
-    formatter.finish(build.closing);
-}
-
-void buildWithoutRows(const RowsToBuild& build) {
-    const std::string text = std::string(build.opening) + std::string(build.closing);
-    const std::string_view rest = writeFullChunks(build.sink, text, build.chunkSize);
-    if (!rest.empty())
-        build.sink.write(rest);
 }
 
 } // namespace
@@ -97,20 +111,19 @@ void buildWithoutRows(const RowsToBuild& build) {
 void buildRows(std::span<ColumnObject* const> columns, std::int32_t rowCount,
                std::string_view opening, const RowAppender& appendRow, std::string_view closing,
                RowSink& sink, ExportProgress* progress, std::size_t chunkSize) {
-    const RowsToBuild build{columns, rowCount, opening,  appendRow,
-                            closing, sink,     progress, chunkSize};
+    ChunkedText text(sink, chunkSize);
+    text.text().append(opening);
     if (progress)
         progress->started(rowCount);
     try {
-        if (rowCount > 0)
-            buildAllRows(build);
-        else
-            buildWithoutRows(build);
+        buildAllRows({columns, rowCount, opening, appendRow, closing, sink, progress}, text);
     } catch (...) {
         sendExported(columns);
         throw;
     }
     sendExported(columns);
+    text.text().append(closing);
+    text.handOnTheRest();
 }
 
 std::string heldText(const std::function<void(RowSink&)>& write) {

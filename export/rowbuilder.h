@@ -3,8 +3,6 @@
 // What the SQL and XML writers share: driving the generators of the columns the column table hands
 // over row by row into one text, which goes to a sink in chunks while it is built.
 
-#include "export/rowformatter.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,13 +16,14 @@ class ColumnObject;
 class ExportProgress;
 class RowSink;
 
+using RowAppender = std::function<void(std::string& out, std::span<const std::string> values)>;
+
 // The size of the chunks the text goes to its sink in: large enough that handing one on costs
 // nothing, small enough that a few of them in flight keep memory flat.
 inline constexpr std::size_t defaultChunkSize = std::size_t{4} << 20;
 
 // The text of one export: opening, one row per count (none when it is 0 or negative), closing.
-// Every row sends "getContent" to each column in order, on the calling thread, and hands the
-// values to appendRow, which runs on a formatting thread from the second row on. Then
+// Every row sends "getContent" to each column in order and hands the values to appendRow. Then
 // every column gets "exported" exactly once, also when building fails; the failure (std::bad_alloc
 // from a generator or for a text that would not fit, or what the sink or the progress throws) goes
 // on to the caller. Once the first row is built, the sink learns the size of all rows estimated
