@@ -23,6 +23,9 @@ public:
 
 private:
     std::uint64_t next();
+    // The rare end of a draw whose low bits fell below range: rejects them as long as they are
+    // below the threshold that makes the draw unbiased, drawing again each time.
+    std::uint64_t redraw(unsigned __int128 product, std::uint64_t range);
     std::uint64_t state_[4];
 };
 
