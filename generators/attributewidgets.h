@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <QObject>
 #include <QPointer>
 #include <Qt>
 
@@ -79,8 +80,29 @@ std::string widgetGenerator(ColumnObject& column, std::string_view message) {
     return {};
 }
 
-// A field made by addField: its text as UTF-8 bytes, converted again only after the text changed.
-// The reference stays valid until the next call.
-const std::string& fieldText(const QLineEdit* field);
+// The text of a field as UTF-8 bytes, converted again only after the text changed: an export reads
+// the same unchanged fields for every row it builds. Made after its field, and gone before it.
+class FieldText final {
+public:
+    explicit FieldText(const QLineEdit* field);
+    ~FieldText();
+    FieldText(const FieldText&) = delete;
+    FieldText& operator=(const FieldText&) = delete;
+
+    // The reference stays valid until the next call.
+    const std::string& operator()() {
+        if (stale_)
+            convert();
+        return text_;
+    }
+
+private:
+    void convert();
+
+    const QLineEdit* field_;
+    QMetaObject::Connection watch_;
+    std::string text_;
+    bool stale_ = true;
+};
 
 } // namespace rowsmith

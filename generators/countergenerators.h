@@ -17,6 +17,7 @@ struct CounterState final : WidgetState {
     explicit CounterState(const ColumnObject& column);
     QLabel* startLabel;
     QLineEdit* startField;
+    FieldText startText{startField};
     // false until the first value of an export has read the start value.
     bool started = false;
     // The value the next "getContent" returns.
@@ -27,6 +28,7 @@ struct TextState final : WidgetState {
     explicit TextState(const ColumnObject& column);
     QLabel* contentLabel;
     QLineEdit* contentField;
+    FieldText contentText{contentField};
 };
 
 // The value after current, one step on, wrapping around in 32-bit two's complement.

@@ -32,11 +32,11 @@ std::uint64_t initialRoom(const WordList& words, std::uint64_t n, std::uint64_t 
     return n * (averageLength + 1);
 }
 
-std::string loremIpsumValue(const LoremState& state) {
+std::string loremIpsumValue(LoremState& state) {
     // The list is asked for before the field is read, so a missing file is reported whatever
     // the field holds.
     const WordList& words = getWordList(wordlist::randomWords);
-    const std::int32_t count = parseInteger32(fieldText(state.maxWordsField));
+    const std::int32_t count = parseInteger32(state.maxWordsText());
     return loremWords(words, count, randomSource());
 }
 

@@ -19,6 +19,7 @@ struct LoremState final : WidgetState {
     explicit LoremState(const ColumnObject& column);
     QLabel* maxWordsLabel;
     QLineEdit* maxWordsField;
+    FieldText maxWordsText{maxWordsField};
 };
 
 // count random picks from words joined by single spaces; the empty text for a count of 0 or less.

@@ -19,6 +19,8 @@ struct RangeState final : WidgetState {
     QLineEdit* fromField;
     QLabel* toLabel;
     QLineEdit* toField;
+    FieldText fromText{fromField};
+    FieldText toText{toField};
     // The bounds as last read from the fields, as whole numbers and as decimals.
     ParsedText<std::int64_t, parseInteger> fromInteger;
     ParsedText<std::int64_t, parseInteger> toInteger;

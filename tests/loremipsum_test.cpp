@@ -89,6 +89,18 @@ TEST_F(LoremIpsumTest, AnExportChangesNothing) {
     EXPECT_EQ(column.getContent(), "lorem lorem");
 }
 
+TEST_F(LoremIpsumTest, EditingTheCountChangesTheNextValue) {
+    sandbox.write("randomwords.txt", "lorem\n");
+    typeWords("2");
+    ScriptedRandomSource random({0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(column.getContent(), "lorem lorem");
+    typeWords("3");
+    EXPECT_EQ(column.getContent(), "lorem lorem lorem");
+    state().maxWordsField->setText("1");
+    EXPECT_EQ(column.getContent(), "lorem");
+    EXPECT_EQ(random.remaining(), 0u);
+}
+
 struct LoremCase {
     const char* name;
     const char* field;
