@@ -2,7 +2,6 @@
 
 #include "core/dialogs.h"
 #include "core/memorybudget.h"
-#include "core/random.h"
 
 #include <algorithm>
 #include <array>
@@ -197,13 +196,6 @@ std::optional<std::string> readWordListFile(const std::string& path, std::uint64
     if (!readToEnd(file.get(), bytes, maxBytes))
         return std::nullopt;
     return bytes;
-}
-
-std::string_view pickWord(const WordList& list, RandomSource& random) {
-    const int count = list.count();
-    if (count == 0)
-        return {};
-    return list.item(static_cast<int>(random.uniform(static_cast<std::uint64_t>(count - 1))));
 }
 
 const std::string& wordListFolder() {
