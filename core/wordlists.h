@@ -89,8 +89,22 @@ std::optional<std::string> readWordListFile(const std::string& path, std::uint64
 // hold in memory leaves the entry empty and shows "Couldn't open <fileName>." once. No allocation
 // failure of the load escapes. Later requests are one lookup, whatever fileName.
 WordList& getWordList(std::string_view key, std::string_view fileName);
-// getWordList(file.key, file.fileName), looked up once per file and cache generation.
-WordList& getWordList(const WordListFile& file);
+
+namespace detail {
+// Counts the clears of the cache, so that a WordListFile can tell whether the list it remembers
+// is current.
+inline std::uint64_t wordListCacheGeneration = 1;
+} // namespace detail
+
+// getWordList(file.key, file.fileName), looked up once per file and cache generation. Inline: the
+// generators ask for their lists for every value.
+inline WordList& getWordList(const WordListFile& file) {
+    if (file.cacheGeneration != detail::wordListCacheGeneration) {
+        file.list = &getWordList(file.key, file.fileName);
+        file.cacheGeneration = detail::wordListCacheGeneration;
+    }
+    return *file.list;
+}
 
 // A uniformly random word of the list, or the empty text, without any draw, for an empty list.
 // Inline: a value of many words picks one per word.
