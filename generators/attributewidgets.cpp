@@ -65,17 +65,17 @@ void moveOrRelease(ColumnObject& column, std::string_view message) {
         column.setState(nullptr);
 }
 
-FieldText::FieldText(const QLineEdit* field)
+FieldWatch::FieldWatch(const QLineEdit* field)
     : field_(field),
       watch_(QObject::connect(field, &QLineEdit::textChanged, field, [this] { stale_ = true; })) {}
 
-FieldText::~FieldText() {
+FieldWatch::~FieldWatch() {
     QObject::disconnect(watch_);
 }
 
-void FieldText::convert() {
-    text_ = field_->text().toStdString();
+std::string FieldWatch::takeText() {
     stale_ = false;
+    return field_->text().toStdString();
 }
 
 } // namespace rowsmith

@@ -80,29 +80,48 @@ std::string widgetGenerator(ColumnObject& column, std::string_view message) {
     return {};
 }
 
-// The text of a field as UTF-8 bytes, converted again only after the text changed: an export reads
-// the same unchanged fields for every row it builds. Made after its field, and gone before it.
-class FieldText final {
+// Watches a field: stale from the start and again after every change of the field's text. Made
+// after its field, and gone before it.
+class FieldWatch {
 public:
-    explicit FieldText(const QLineEdit* field);
-    ~FieldText();
-    FieldText(const FieldText&) = delete;
-    FieldText& operator=(const FieldText&) = delete;
+    explicit FieldWatch(const QLineEdit* field);
+    ~FieldWatch();
+    FieldWatch(const FieldWatch&) = delete;
+    FieldWatch& operator=(const FieldWatch&) = delete;
 
-    // The reference stays valid until the next call.
-    const std::string& operator()() {
-        if (stale_)
-            convert();
-        return text_;
+protected:
+    bool stale() const { return stale_; }
+    // The field's text as UTF-8 bytes; no longer stale until the text changes again.
+    std::string takeText();
+
+private:
+    const QLineEdit* field_;
+    QMetaObject::Connection watch_;
+    bool stale_ = true;
+};
+
+// What read makes of a field's text as UTF-8 bytes, made again only after the text changed: an
+// export reads the same unchanged fields for every row it builds.
+template <class Value, Value (*read)(std::string_view)> class FieldValue final : FieldWatch {
+public:
+    using FieldWatch::FieldWatch;
+
+    // The reference stays valid until the text changes and the value is asked for again.
+    const Value& operator()() {
+        if (stale())
+            value_ = read(takeText());
+        return value_;
     }
 
 private:
-    void convert();
-
-    const QLineEdit* field_;
-    QMetaObject::Connection watch_;
-    std::string text_;
-    bool stale_ = true;
+    Value value_{};
 };
+
+inline std::string copyOf(std::string_view text) {
+    return std::string(text);
+}
+
+// A field's text itself.
+using FieldText = FieldValue<std::string, copyOf>;
 
 } // namespace rowsmith

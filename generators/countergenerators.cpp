@@ -16,7 +16,7 @@ constexpr Placement contentFieldAt{120, 0, 200, 25};
 
 template <std::int32_t step> std::string counterValue(CounterState& state) {
     if (!state.started) {
-        state.current = parseInteger32(state.startText());
+        state.current = state.start();
         state.started = true;
     }
     const std::int32_t value = state.current;

@@ -1,7 +1,6 @@
 #include "generators/loremipsum.h"
 
 #include "core/memorybudget.h"
-#include "core/numbers.h"
 #include "core/pulse.h"
 #include "core/random.h"
 #include "core/wordlists.h"
@@ -45,8 +44,7 @@ std::string loremIpsumValue(LoremState& state) {
     // The list is asked for before the field is read, so a missing file is reported whatever
     // the field holds.
     const WordList& words = getWordList(wordlist::randomWords);
-    const std::int32_t count = parseInteger32(state.maxWordsText());
-    return loremWords(words, count, randomSource());
+    return loremWords(words, state.maxWords(), randomSource());
 }
 
 } // namespace

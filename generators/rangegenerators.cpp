@@ -17,14 +17,14 @@ constexpr Placement toLabelAt{80, 5, 40, 20};
 constexpr Placement toFieldAt{120, 0, 40, 25};
 
 std::string numberRangeValue(RangeState& state) {
-    const auto from = state.fromInteger(state.fromText());
-    const auto to = state.toInteger(state.toText());
+    const auto from = state.fromInteger();
+    const auto to = state.toInteger();
     return formatInteger(drawNumberInRange(from, to, randomSource()));
 }
 
 std::string randomPriceValue(RangeState& state) {
-    const double to = state.toDecimal(state.toText());
-    const double from = state.fromDecimal(state.fromText());
+    const double to = state.toDecimal();
+    const double from = state.fromDecimal();
     return formatPrice(drawPrice(from, to, randomSource()));
 }
 
