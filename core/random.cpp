@@ -24,8 +24,6 @@ std::uint64_t timeVaryingSeed() {
     return static_cast<std::uint64_t>(ticks) ^ (std::uint64_t{device()} << 32) ^ device();
 }
 
-RandomSource* installedSource = nullptr;
-
 } // namespace
 
 SystemRandomSource::SystemRandomSource() : SystemRandomSource(timeVaryingSeed()) {}
@@ -66,19 +64,22 @@ std::uint64_t SystemRandomSource::redraw(unsigned __int128 product, std::uint64_
     return static_cast<std::uint64_t>(product >> 64);
 }
 
-RandomSource& randomSource() {
-    if (installedSource)
-        return *installedSource;
+namespace detail {
+
+RandomSource& makeSystemSource() {
     static SystemRandomSource systemSource;
+    currentSource = &systemSource;
     return systemSource;
 }
 
-ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(installedSource) {
-    installedSource = &source;
+} // namespace detail
+
+ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(detail::currentSource) {
+    detail::currentSource = &source;
 }
 
 ScopedRandomSource::~ScopedRandomSource() {
-    installedSource = previous_;
+    detail::currentSource = previous_;
 }
 
 } // namespace rowsmith

@@ -29,7 +29,16 @@ private:
     std::uint64_t state_[4];
 };
 
-RandomSource& randomSource();
+namespace detail {
+// The source randomSource() gives, or null while the system source has not been asked for.
+inline RandomSource* currentSource = nullptr;
+RandomSource& makeSystemSource();
+} // namespace detail
+
+// Inline: generators ask for the source for every value.
+inline RandomSource& randomSource() {
+    return detail::currentSource ? *detail::currentSource : detail::makeSystemSource();
+}
 
 // Replaces the process-wide source for its lifetime.
 class ScopedRandomSource final {
