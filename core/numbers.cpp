@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -59,20 +60,39 @@ std::int32_t parseInteger32(std::string_view text) {
 
 namespace {
 
-// Room for the 20 characters of the longest whole number, "-9223372036854775808", and for a price
-// of up to 17 digits of units with its sign, "." and two decimals.
+// Room for the 20 characters of the longest whole number, "-9223372036854775808".
 constexpr std::size_t numberRoom = 24;
 
 std::uint64_t magnitudeOf(std::int64_t value) {
     return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
+// The two digits of every number from 0 to 99, back to back: digits are written two at a time.
+constexpr auto digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the two digits of a number below 100 so that they end at end; returns where they start.
+char* writeTwoDigitsBackwards(char* end, std::uint64_t belowHundred) {
+    *--end = digitPairs[2 * belowHundred + 1];
+    *--end = digitPairs[2 * belowHundred];
+    return end;
+}
+
 // Writes the decimal digits of magnitude so that they end at end; returns where they start.
 char* writeDigitsBackwards(char* end, std::uint64_t magnitude) {
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    while (magnitude >= 100) {
+        end = writeTwoDigitsBackwards(end, magnitude % 100);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10)
+        return writeTwoDigitsBackwards(end, magnitude);
+    *--end = static_cast<char>('0' + magnitude);
     return end;
 }
 
@@ -139,8 +159,7 @@ namespace {
 // end; returns where it starts.
 char* writeCentsBackwards(char* end, std::int64_t cents) {
     const std::uint64_t magnitude = magnitudeOf(cents);
-    *--end = static_cast<char>('0' + magnitude % 10);
-    *--end = static_cast<char>('0' + magnitude / 10 % 10);
+    end = writeTwoDigitsBackwards(end, magnitude % 100);
     *--end = '.';
     char* start = writeDigitsBackwards(end, magnitude / 100);
     if (cents < 0)
@@ -148,9 +167,11 @@ char* writeCentsBackwards(char* end, std::int64_t cents) {
     return start;
 }
 
-} // namespace
+// Room for any price: the largest double has 309 integer digits.
+using PriceBuffer = std::array<char, 400>;
 
-void appendPrice(std::string& out, double value) {
+// Writes value as a price into buffer; returns the text written.
+std::string_view writePrice(PriceBuffer& buffer, double value) {
     if (!std::isfinite(value))
         value = 0.0;
     // Fast path: the nearest whole number of cents, taken only when the exact distance to it
@@ -158,25 +179,31 @@ void appendPrice(std::string& out, double value) {
     if (std::fabs(value) < 1e15) {
         const double cents = std::nearbyint(value * 100.0);
         if (std::fabs(std::fma(value, 100.0, -cents)) < 0.499) {
-            char buffer[numberRoom];
+            char* const end = buffer.data() + buffer.size();
             const auto whole = cents == 0.0 ? 0 : static_cast<std::int64_t>(cents);
-            out.append(writeCentsBackwards(buffer + numberRoom, whole), buffer + numberRoom);
-            return;
+            const char* start = writeCentsBackwards(end, whole);
+            return std::string_view(start, static_cast<std::size_t>(end - start));
         }
     }
-    char buffer[400]; // the largest double has 309 integer digits
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::fixed, 2)
+                         .ptr;
+    std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     if (text == "-0.00")
         text.remove_prefix(1);
-    out.append(text);
+    return text;
+}
+
+} // namespace
+
+void appendPrice(std::string& out, double value) {
+    PriceBuffer buffer;
+    out.append(writePrice(buffer, value));
 }
 
 std::string formatPrice(double value) {
-    std::string text;
-    appendPrice(text, value);
-    return text;
+    PriceBuffer buffer;
+    return std::string(writePrice(buffer, value));
 }
 
 } // namespace rowsmith

@@ -24,8 +24,6 @@ std::uint64_t timeVaryingSeed() {
     return static_cast<std::uint64_t>(ticks) ^ (std::uint64_t{device()} << 32) ^ device();
 }
 
-RandomSource* installedSource = nullptr;
-
 } // namespace
 
 SystemRandomSource::SystemRandomSource() : SystemRandomSource(timeVaryingSeed()) {}
@@ -35,7 +33,8 @@ SystemRandomSource::SystemRandomSource(std::uint64_t seed) {
         word = splitMix64(seed);
 }
 
-std::uint64_t SystemRandomSource::next() {
+// Inline: a draw pays no call but the virtual one.
+inline std::uint64_t SystemRandomSource::next() {
     const std::uint64_t result = rotateLeft(state_[1] * 5, 7) * 9;
     const std::uint64_t t = state_[1] << 17;
     state_[2] ^= state_[0];
@@ -52,31 +51,35 @@ std::uint64_t SystemRandomSource::uniform(std::uint64_t max) {
         return next();
     // Lemire's multiply-and-reject: unbiased, and almost never loops.
     const std::uint64_t range = max + 1;
-    unsigned __int128 product = static_cast<unsigned __int128>(next()) * range;
-    auto low = static_cast<std::uint64_t>(product);
-    if (low < range) {
-        const std::uint64_t threshold = (0 - range) % range;
-        while (low < threshold) {
-            product = static_cast<unsigned __int128>(next()) * range;
-            low = static_cast<std::uint64_t>(product);
-        }
-    }
+    const unsigned __int128 product = static_cast<unsigned __int128>(next()) * range;
+    if (static_cast<std::uint64_t>(product) < range)
+        return redraw(product, range);
     return static_cast<std::uint64_t>(product >> 64);
 }
 
-RandomSource& randomSource() {
-    if (installedSource)
-        return *installedSource;
+std::uint64_t SystemRandomSource::redraw(unsigned __int128 product, std::uint64_t range) {
+    const std::uint64_t threshold = (0 - range) % range;
+    while (static_cast<std::uint64_t>(product) < threshold)
+        product = static_cast<unsigned __int128>(next()) * range;
+    return static_cast<std::uint64_t>(product >> 64);
+}
+
+namespace detail {
+
+RandomSource& makeSystemSource() {
     static SystemRandomSource systemSource;
+    currentSource = &systemSource;
     return systemSource;
 }
 
-ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(installedSource) {
-    installedSource = &source;
+} // namespace detail
+
+ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(detail::currentSource) {
+    detail::currentSource = &source;
 }
 
 ScopedRandomSource::~ScopedRandomSource() {
-    installedSource = previous_;
+    detail::currentSource = previous_;
 }
 
 } // namespace rowsmith

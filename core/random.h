@@ -23,10 +23,22 @@ public:
 
 private:
     std::uint64_t next();
+    // The rare end of a draw whose low bits fell below range: rejects them as long as they are
+    // below the threshold that makes the draw unbiased, drawing again each time.
+    std::uint64_t redraw(unsigned __int128 product, std::uint64_t range);
     std::uint64_t state_[4];
 };
 
-RandomSource& randomSource();
+namespace detail {
+// The source randomSource() gives, or null while the system source has not been asked for.
+inline RandomSource* currentSource = nullptr;
+RandomSource& makeSystemSource();
+} // namespace detail
+
+// Inline: generators ask for the source for every value.
+inline RandomSource& randomSource() {
+    return detail::currentSource ? *detail::currentSource : detail::makeSystemSource();
+}
 
 // Replaces the process-wide source for its lifetime.
 class ScopedRandomSource final {

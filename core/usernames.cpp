@@ -98,13 +98,29 @@ constexpr std::uint32_t checksumOf(std::string_view text) {
     return sum;
 }
 
-// The checksum of each syllable, so that a candidate's checksum adds up as it is made.
-constexpr auto syllableChecksums = [] {
-    std::array<std::uint32_t, usernameSyllables.size()> sums{};
-    for (std::size_t i = 0; i < sums.size(); ++i)
-        sums[i] = checksumOf(usernameSyllables[i]);
-    return sums;
+// A syllable's letters padded to a fixed width, so that writing one is a single copy of that
+// width of which only its length counts, and the syllable's checksum, so that a candidate's
+// checksum adds up as it is made.
+struct Spelling {
+    std::array<char, 4> letters{};
+    std::size_t length = 0;
+    std::uint32_t checksum = 0;
+};
+
+constexpr auto spellings = [] {
+    std::array<Spelling, usernameSyllables.size()> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::string_view syllable = usernameSyllables[i];
+        std::copy(syllable.begin(), syllable.end(), table[i].letters.begin());
+        table[i].length = syllable.size();
+        table[i].checksum = checksumOf(syllable);
+    }
+    return table;
 }();
+
+static_assert(std::ranges::all_of(usernameSyllables, [](std::string_view syllable) {
+    return syllable.size() <= Spelling{}.letters.size();
+}));
 
 // A name with its checksum.
 struct Candidate {
@@ -112,19 +128,42 @@ struct Candidate {
     std::uint32_t checksum = 0;
 };
 
+// Draws syllables syllables, each followed by an underscore while the budget lasts and the draw
+// says so, and writes them from out on; returns where the name ends. Writes at most syllables
+// letter widths and underscores bytes.
+char* spell(char* out, std::uint64_t syllables, std::uint64_t& underscores, std::uint32_t& checksum,
+            RandomSource& random) {
+    for (std::uint64_t i = 0; i < syllables; ++i) {
+        const Spelling& syllable = spellings[random.uniform(spellings.size() - 1)];
+        std::copy(syllable.letters.begin(), syllable.letters.end(), out);
+        out += syllable.length;
+        checksum += syllable.checksum;
+        if (underscores > 0 && random.uniform(1) == 1) {
+            *out++ = '_';
+            checksum += checksumOf("_");
+            --underscores;
+        }
+    }
+    return out;
+}
+
+// Room on the stack for the candidates of up to seven syllables, and a few more.
+constexpr std::size_t stackRoom = 40;
+
 Candidate candidate(std::int32_t maxSyllables, std::uint64_t& underscores, RandomSource& random) {
     const auto extra = static_cast<std::uint64_t>(std::max(maxSyllables - 2, 0));
     const auto syllables = 2 + random.uniform(extra);
+    const std::uint64_t room = syllables * Spelling{}.letters.size() + underscores;
     Candidate made;
-    for (std::uint64_t i = 0; i < syllables; ++i) {
-        const auto slot = random.uniform(usernameSyllables.size() - 1);
-        made.name += usernameSyllables[slot];
-        made.checksum += syllableChecksums[slot];
-        if (underscores > 0 && random.uniform(1) == 1) {
-            made.name += '_';
-            made.checksum += checksumOf("_");
-            --underscores;
-        }
+    if (room <= stackRoom) {
+        // Written on the stack, so the name is made once, at its final size.
+        std::array<char, stackRoom> letters;
+        char* end = spell(letters.data(), syllables, underscores, made.checksum, random);
+        made.name.assign(letters.data(), end);
+    } else {
+        made.name.resize(room);
+        char* end = spell(made.name.data(), syllables, underscores, made.checksum, random);
+        made.name.resize(static_cast<std::size_t>(end - made.name.data()));
     }
     return made;
 }

@@ -2,7 +2,6 @@
 
 #include "core/dialogs.h"
 #include "core/memorybudget.h"
-#include "core/random.h"
 
 #include <algorithm>
 #include <array>
@@ -38,8 +37,6 @@ struct KeyHash {
 struct Cache {
     std::unordered_map<std::string, WordList, KeyHash, std::equal_to<>> lists{512};
     std::string folder;
-    // Counts the clears, so that a WordListFile can tell whether the list it remembers is current.
-    std::uint64_t generation = 1;
 };
 
 Cache& cache() {
@@ -174,15 +171,6 @@ WordList& getWordList(std::string_view key, std::string_view fileName) {
     return list;
 }
 
-WordList& getWordList(const WordListFile& file) {
-    const std::uint64_t generation = cache().generation;
-    if (file.cacheGeneration != generation) {
-        file.list = &getWordList(file.key, file.fileName);
-        file.cacheGeneration = generation;
-    }
-    return *file.list;
-}
-
 std::optional<std::string> readWordListFile(const std::string& path, std::uint64_t maxBytes) {
     struct stat info {};
     // Looked at before opening, since opening a device can have effects of its own.
@@ -199,13 +187,6 @@ std::optional<std::string> readWordListFile(const std::string& path, std::uint64
     return bytes;
 }
 
-std::string_view pickWord(const WordList& list, RandomSource& random) {
-    const int count = list.count();
-    if (count == 0)
-        return {};
-    return list.item(static_cast<int>(random.uniform(static_cast<std::uint64_t>(count - 1))));
-}
-
 const std::string& wordListFolder() {
     return cache().folder;
 }
@@ -215,7 +196,7 @@ void setWordListFolder(std::string folder) {
 }
 
 void clearWordListCache() {
-    ++cache().generation;
+    ++detail::wordListCacheGeneration;
     cache().lists.clear();
 }
 

@@ -7,6 +7,8 @@
 // Line rules: a line ends at CR, LF, CR LF or NUL; a line that is empty or holds only spaces is
 // skipped; every other line is a word exactly as read, untrimmed. No encoding marker is recognised.
 
+#include "core/random.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,7 +17,6 @@
 
 namespace rowsmith {
 
-class RandomSource;
 class WordList;
 
 // The words of a file's bytes, by the line rules above. The words are moved together inside the
@@ -41,7 +42,7 @@ public:
     std::string_view item(int index) const {
         const auto i = static_cast<std::size_t>(index);
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+        return std::string_view(bytes_.data() + begin, ends_[i] - begin);
     }
     // Length in bytes of the longest word; 0 for an empty list.
     std::size_t longestLength() const { return longest_; }
@@ -88,11 +89,31 @@ std::optional<std::string> readWordListFile(const std::string& path, std::uint64
 // hold in memory leaves the entry empty and shows "Couldn't open <fileName>." once. No allocation
 // failure of the load escapes. Later requests are one lookup, whatever fileName.
 WordList& getWordList(std::string_view key, std::string_view fileName);
-// getWordList(file.key, file.fileName), looked up once per file and cache generation.
-WordList& getWordList(const WordListFile& file);
+
+namespace detail {
+// Counts the clears of the cache, so that a WordListFile can tell whether the list it remembers
+// is current.
+inline std::uint64_t wordListCacheGeneration = 1;
+} // namespace detail
+
+// getWordList(file.key, file.fileName), looked up once per file and cache generation. Inline: the
+// generators ask for their lists for every value.
+inline WordList& getWordList(const WordListFile& file) {
+    if (file.cacheGeneration != detail::wordListCacheGeneration) {
+        file.list = &getWordList(file.key, file.fileName);
+        file.cacheGeneration = detail::wordListCacheGeneration;
+    }
+    return *file.list;
+}
 
 // A uniformly random word of the list, or the empty text, without any draw, for an empty list.
-std::string_view pickWord(const WordList& list, RandomSource& random);
+// Inline: a value of many words picks one per word.
+inline std::string_view pickWord(const WordList& list, RandomSource& random) {
+    const int count = list.count();
+    if (count == 0)
+        return {};
+    return list.item(static_cast<int>(random.uniform(static_cast<std::uint64_t>(count - 1))));
+}
 
 // The folder the files are read from; while it is empty, the working folder.
 const std::string& wordListFolder();

@@ -3,7 +3,6 @@
 #include "generators/columnobject.h"
 
 #include <limits>
-#include <unordered_map>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,17 +10,6 @@
 namespace rowsmith {
 
 namespace {
-
-// UTF-8 copies of the fields' texts, made at the first read and dropped when a text changes or
-// its field goes: an export reads the same unchanged fields for every row it builds.
-std::unordered_map<const QLineEdit*, std::string>& fieldTexts() {
-    static std::unordered_map<const QLineEdit*, std::string> texts;
-    return texts;
-}
-
-void forgetFieldText(const QLineEdit* field) {
-    fieldTexts().erase(field);
-}
 
 // The label "From:" names its field "From, column 3" in row 3.
 void nameAfterLabel(const QLabel& label, int rowNumber) {
@@ -54,8 +42,6 @@ QLineEdit* AttributeWidgets::addField(const ColumnObject& column, Placement at,
     label->setBuddy(field);
     nameAfterLabel(*label, column.rowNumber());
     fieldLabels_.emplace_back(label);
-    QObject::connect(field, &QLineEdit::textChanged, field, [field] { forgetFieldText(field); });
-    QObject::connect(field, &QObject::destroyed, [field] { forgetFieldText(field); });
     return field;
 }
 
@@ -79,11 +65,17 @@ void moveOrRelease(ColumnObject& column, std::string_view message) {
         column.setState(nullptr);
 }
 
-const std::string& fieldText(const QLineEdit* field) {
-    const auto [entry, added] = fieldTexts().try_emplace(field);
-    if (added)
-        entry->second = field->text().toStdString();
-    return entry->second;
+FieldWatch::FieldWatch(const QLineEdit* field)
+    : field_(field),
+      watch_(QObject::connect(field, &QLineEdit::textChanged, field, [this] { stale_ = true; })) {}
+
+FieldWatch::~FieldWatch() {
+    QObject::disconnect(watch_);
+}
+
+std::string FieldWatch::takeText() {
+    stale_ = false;
+    return field_->text().toStdString();
 }
 
 } // namespace rowsmith

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <QObject>
 #include <QPointer>
 #include <Qt>
 
@@ -79,8 +80,48 @@ std::string widgetGenerator(ColumnObject& column, std::string_view message) {
     return {};
 }
 
-// A field made by addField: its text as UTF-8 bytes, converted again only after the text changed.
-// The reference stays valid until the next call.
-const std::string& fieldText(const QLineEdit* field);
+// Watches a field: stale from the start and again after every change of the field's text. Made
+// after its field, and gone before it.
+class FieldWatch {
+public:
+    explicit FieldWatch(const QLineEdit* field);
+    ~FieldWatch();
+    FieldWatch(const FieldWatch&) = delete;
+    FieldWatch& operator=(const FieldWatch&) = delete;
+
+protected:
+    bool stale() const { return stale_; }
+    // The field's text as UTF-8 bytes; no longer stale until the text changes again.
+    std::string takeText();
+
+private:
+    const QLineEdit* field_;
+    QMetaObject::Connection watch_;
+    bool stale_ = true;
+};
+
+// What read makes of a field's text as UTF-8 bytes, made again only after the text changed: an
+// export reads the same unchanged fields for every row it builds.
+template <class Value, Value (*read)(std::string_view)> class FieldValue final : FieldWatch {
+public:
+    using FieldWatch::FieldWatch;
+
+    // The reference stays valid until the text changes and the value is asked for again.
+    const Value& operator()() {
+        if (stale())
+            value_ = read(takeText());
+        return value_;
+    }
+
+private:
+    Value value_{};
+};
+
+inline std::string copyOf(std::string_view text) {
+    return std::string(text);
+}
+
+// A field's text itself.
+using FieldText = FieldValue<std::string, copyOf>;
 
 } // namespace rowsmith

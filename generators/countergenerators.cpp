@@ -16,7 +16,7 @@ constexpr Placement contentFieldAt{120, 0, 200, 25};
 
 template <std::int32_t step> std::string counterValue(CounterState& state) {
     if (!state.started) {
-        state.current = parseInteger32(fieldText(state.startField));
+        state.current = state.start();
         state.started = true;
     }
     const std::int32_t value = state.current;
@@ -24,8 +24,8 @@ template <std::int32_t step> std::string counterValue(CounterState& state) {
     return formatInteger(value);
 }
 
-std::string freeDefinableValue(const TextState& state) {
-    return fieldText(state.contentField);
+std::string freeDefinableValue(TextState& state) {
+    return state.contentText();
 }
 
 template <std::int32_t step>

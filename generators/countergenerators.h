@@ -4,6 +4,7 @@
 // and start again from it in every export; "Free definable" repeats the text typed into
 // "Content:". The two counters share their widgets and state record and differ in their step.
 
+#include "core/numbers.h"
 #include "generators/attributewidgets.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct CounterState final : WidgetState {
     explicit CounterState(const ColumnObject& column);
     QLabel* startLabel;
     QLineEdit* startField;
+    FieldValue<std::int32_t, parseInteger32> start{startField};
     // false until the first value of an export has read the start value.
     bool started = false;
     // The value the next "getContent" returns.
@@ -27,6 +29,7 @@ struct TextState final : WidgetState {
     explicit TextState(const ColumnObject& column);
     QLabel* contentLabel;
     QLineEdit* contentField;
+    FieldText contentText{contentField};
 };
 
 // The value after current, one step on, wrapping around in 32-bit two's complement.

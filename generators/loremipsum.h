@@ -3,6 +3,7 @@
 // "Lorem ipsum": exactly as many words from the "randomWords" list as "Maximum of words:" holds,
 // separated by single spaces.
 
+#include "core/numbers.h"
 #include "generators/attributewidgets.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct LoremState final : WidgetState {
     explicit LoremState(const ColumnObject& column);
     QLabel* maxWordsLabel;
     QLineEdit* maxWordsField;
+    FieldValue<std::int32_t, parseInteger32> maxWords{maxWordsField};
 };
 
 // count random picks from words joined by single spaces; the empty text for a count of 0 or less.

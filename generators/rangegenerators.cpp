@@ -17,14 +17,14 @@ constexpr Placement toLabelAt{80, 5, 40, 20};
 constexpr Placement toFieldAt{120, 0, 40, 25};
 
 std::string numberRangeValue(RangeState& state) {
-    const auto from = state.fromInteger(fieldText(state.fromField));
-    const auto to = state.toInteger(fieldText(state.toField));
+    const auto from = state.fromInteger();
+    const auto to = state.toInteger();
     return formatInteger(drawNumberInRange(from, to, randomSource()));
 }
 
 std::string randomPriceValue(RangeState& state) {
-    const double to = state.toDecimal(fieldText(state.toField));
-    const double from = state.fromDecimal(fieldText(state.fromField));
+    const double to = state.toDecimal();
+    const double from = state.fromDecimal();
     return formatPrice(drawPrice(from, to, randomSource()));
 }
 

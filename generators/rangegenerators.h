@@ -4,7 +4,6 @@
 // "To:". Both share their widgets and state record and differ in how they draw and write a value.
 
 #include "core/numbers.h"
-#include "core/parsedtext.h"
 #include "generators/attributewidgets.h"
 
 class QLabel;
@@ -19,11 +18,11 @@ struct RangeState final : WidgetState {
     QLineEdit* fromField;
     QLabel* toLabel;
     QLineEdit* toField;
-    // The bounds as last read from the fields, as whole numbers and as decimals.
-    ParsedText<std::int64_t, parseInteger> fromInteger;
-    ParsedText<std::int64_t, parseInteger> toInteger;
-    ParsedText<double, parseDecimal> fromDecimal;
-    ParsedText<double, parseDecimal> toDecimal;
+    // The bounds as whole numbers and as decimals.
+    FieldValue<std::int64_t, parseInteger> fromInteger{fromField};
+    FieldValue<std::int64_t, parseInteger> toInteger{toField};
+    FieldValue<double, parseDecimal> fromDecimal{fromField};
+    FieldValue<double, parseDecimal> toDecimal{toField};
 };
 
 std::string numberRangeGenerator(ColumnObject& column, std::string_view message);

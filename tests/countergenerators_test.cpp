@@ -194,6 +194,20 @@ TEST_P(FreeDefinableTest, GivesTheTypedTextUnchangedInEveryRow) {
     EXPECT_EQ(column.getContent(), GetParam());
 }
 
+TEST(FreeDefinable, EditingTheContentChangesTheNextValue) {
+    QWidget container;
+    ColumnObject column(standardTypes(), &container, 265, 0, freeDefinable);
+    QLineEdit* field = column.state<TextState>().contentField;
+    QTest::keyClicks(field, "ab");
+    EXPECT_EQ(column.getContent(), "ab");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(column.getContent(), "a");
+    field->setText("Zoë");
+    EXPECT_EQ(column.getContent(), "Zoë");
+    field->clear();
+    EXPECT_EQ(column.getContent(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, FreeDefinableTest,
                          ::testing::Values("", "fixed", "  blanks around  ", "it's \"quoted\"",
                                            "<a href='x'>&amp;</a>", "Zoë; DROP TABLE t; --"));

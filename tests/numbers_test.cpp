@@ -1,5 +1,4 @@
 #include "core/numbers.h"
-#include "core/parsedtext.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,19 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"9223372036854775808", INT64_MIN},
                       IntegerCase{"18446744073709551617", 1},
                       IntegerCase{"$FFFFFFFFFFFFFFFF", -1}));
-
-// A sequence of texts with repeats, changes and returns to earlier texts: the kept value is always
-// the one that parsing the text afresh gives.
-TEST(ParsedText, AlwaysGivesWhatParsingTheTextGives) {
-    const std::vector<std::string> texts = {"",     "9.99", "9.99", "19.99", "9.99", "",  "-1000",
-                                            "1000", "1000", "$ff",  "1e2",   "1e2",  "x", ""};
-    ParsedText<double, parseDecimal> decimal;
-    ParsedText<std::int64_t, parseInteger> integer;
-    for (const std::string& text : texts) {
-        EXPECT_EQ(decimal(text), parseDecimal(text)) << text;
-        EXPECT_EQ(integer(text), parseInteger(text)) << text;
-    }
-}
 
 TEST(FormatInteger, WritesPlainDecimalDigits) {
     EXPECT_EQ(formatInteger(0), "0");

@@ -84,5 +84,22 @@ TEST(SystemRandomSource, DrawsStayWithinAnyMaximum) {
     }
 }
 
+// xoshiro256** seeded through SplitMix64, with Lemire's bounded draws: the same seed gives these
+// values, whatever the implementation does to make a draw cheaper. The seventh and ninth draws
+// reject their first value and draw again.
+TEST(SystemRandomSource, ASeedGivesAFixedSequenceOfDraws) {
+    SystemRandomSource random(42);
+    const std::uint64_t overHalf = (std::uint64_t{1} << 63) + 5;
+    const std::vector<std::uint64_t> maxima{
+        UINT64_MAX, 0, 1, 28, 2000, overHalf, overHalf, overHalf, overHalf, UINT64_MAX - 1, 999};
+    std::vector<std::uint64_t> drawn;
+    for (const std::uint64_t max : maxima)
+        drawn.push_back(random.uniform(max));
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{1546998764402558742u, 0u, 1u, 26u, 1984u,
+                                                 7099593415032875296u, 7839944112658907208u,
+                                                 7022439175346172483u, 6294516714055408828u,
+                                                 5362058279183681892u, 801u}));
+}
+
 } // namespace
 } // namespace rowsmith

@@ -116,6 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
         TypedRange{randomPrice, "1.5e1", "20", {0, 500}, {500, 500}, {"15.00", "20.00"}},
         TypedRange{randomPrice, "4,50", "5", {0}, {100}, {"4.00"}}));
 
+// A field set to a sequence of texts with repeats, changes and returns to earlier texts: the kept
+// values are always the ones that parsing the text afresh gives.
+TEST(FieldValue, AlwaysGivesWhatParsingTheFieldsTextGives) {
+    const std::vector<std::string> texts = {"",     "9.99", "9.99", "19.99", "9.99", "",  "-1000",
+                                            "1000", "1000", "$ff",  "1e2",   "1e2",  "x", ""};
+    QLineEdit field;
+    FieldValue<double, parseDecimal> decimal{&field};
+    FieldValue<std::int64_t, parseInteger> integer{&field};
+    FieldText text{&field};
+    for (const std::string& typed : texts) {
+        field.setText(QString::fromStdString(typed));
+        EXPECT_EQ(decimal(), parseDecimal(typed)) << typed;
+        EXPECT_EQ(integer(), parseInteger(typed)) << typed;
+        EXPECT_EQ(text(), typed);
+    }
+}
+
 TEST(RangeGenerator, EditingABoundChangesTheNextValue) {
     QWidget container;
     ColumnObject column(standardTypes(), &container, 265, 0, numberRange);

@@ -122,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
         MakeCase{"EmptyName", {0, 0, 0, 0}, {2, 5, lastSlot, lastSlot}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Twelve syllables of up to three letters are more than the generator's seven: the name is
+// written in room made for that many.
+TEST_F(UsernameTest, MoreSyllablesThanTheGeneratorUsesMakeTheWholeName) {
+    ScriptedRandomSource random({2, 10, 28, 1, 27, 0, 26, 1, 25, 24, 23, 22, 21, 20, 19, 18, 17});
+    EXPECT_EQ(makeUsername(12, random), "Bou_bierum_ranrerirorajijejoja");
+    EXPECT_EQ(random.maxima(),
+              (std::vector<std::uint64_t>{2, 10, lastSlot, 1, lastSlot, 1, lastSlot, 1, lastSlot,
+                                          lastSlot, lastSlot, lastSlot, lastSlot, lastSlot,
+                                          lastSlot, lastSlot, lastSlot}));
+    ASSERT_EQ(usernameRegistry().size(), 1u);
+    EXPECT_EQ(usernameRegistry()[0].name, "bou_bierum_ranrerirorajijejoja");
+    EXPECT_EQ(usernameRegistry()[0].checksum, usernameChecksum("bou_bierum_ranrerirorajijejoja"));
+}
+
 // The checksum that a name adds up while it is made is the one of its bytes.
 TEST_F(UsernameTest, EveryRegisteredNameHasTheChecksumOfItsBytes) {
     SystemRandomSource random(42);
