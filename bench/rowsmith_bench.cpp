@@ -165,6 +165,18 @@ double exportedBytes(const std::string& target) {
     return static_cast<double>(std::filesystem::file_size(target));
 }
 
+// The name the save dialog answers with. The export adds ".sql" or ".xml" to a name without
+// one, so a device is reached through a link of that name to it, which the export follows.
+std::string savedName(const std::string& target, const std::string& kind,
+                      const QTemporaryDir& links) {
+    if (!std::filesystem::is_character_file(target))
+        return target;
+    const std::string link =
+        (links.path() + "/target." + QString::fromStdString(kind)).toStdString();
+    std::filesystem::create_symlink(target, link);
+    return link;
+}
+
 int runExport(int argc, char** argv) {
     const std::string kind = argv[2];
     const long rows = std::atol(argv[3]);
@@ -174,7 +186,9 @@ int runExport(int argc, char** argv) {
     MainWindow window;
     setUpMix(window.columnTable(), mixes.at(argv[1]), rows);
     const bool toClipboard = target == "clipboard";
-    BenchDialogs answers(toClipboard ? SaveChoice{"", 1} : SaveChoice{target, 0});
+    const QTemporaryDir links;
+    BenchDialogs answers(toClipboard ? SaveChoice{"", 1}
+                                     : SaveChoice{savedName(target, kind, links), 0});
     ScopedDialogs installed(answers);
 
     const auto start = std::chrono::steady_clock::now();
