@@ -22,9 +22,7 @@ TextEdit sqlIdentifierEdit(std::string_view text, std::size_t i) {
 }
 
 bool isPlainSqlString(std::string_view value) {
-    return isPlain(value, [](std::uint64_t word) {
-        return bytewords::hasByte(word, '\'') | bytewords::hasByte(word, '\\');
-    });
+    return isPlain(value, [](ByteVector bytes) { return (bytes == '\'') | (bytes == '\\'); });
 }
 
 constexpr std::string_view statementEnd = "); \r\n";

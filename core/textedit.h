@@ -19,31 +19,20 @@ struct TextEdit {
     std::size_t length = 1;
 };
 
-// Eight bytes of a text in one 64-bit word, tested all at once. Each test below is nonzero
-// exactly when at least one of the eight bytes passes it.
-namespace bytewords {
-
-inline constexpr std::uint64_t ones = 0x0101010101010101;
-inline constexpr std::uint64_t highBits = 0x8080808080808080;
-
-// Some byte is 0x80 or above.
-constexpr std::uint64_t hasHighByte(std::uint64_t word) {
-    return word & highBits;
-}
-
-// Some byte is below limit, which is at most 0x80.
-constexpr std::uint64_t hasByteBelow(std::uint64_t word, unsigned char limit) {
-    return (word - ones * limit) & ~word & highBits;
-}
-
-// Some byte equals c.
-constexpr std::uint64_t hasByte(std::uint64_t word, char c) {
-    return hasByteBelow(word ^ (ones * static_cast<unsigned char>(c)), 1);
-}
-
-} // namespace bytewords
+// Sixteen bytes of a text in one vector, tested all at once: a comparison such as
+// `bytes == '&'` or `bytes < 0x20` gives, byte by byte, -1 where it holds and 0 elsewhere. The
+// bytes are signed, so that bytes from 0x80 up are below 0.
+using ByteVector = signed char __attribute__((vector_size(16)));
 
 namespace detail {
+
+inline constexpr std::size_t vectorSize = sizeof(ByteVector);
+
+inline ByteVector loadBytes(const void* at) {
+    ByteVector bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
 
 template <class Word> Word load(const char* at) {
     Word word;
@@ -51,33 +40,45 @@ template <class Word> Word load(const char* at) {
     return word;
 }
 
-// Every byte of a text shorter than eight bytes, some of them twice, in one word; filled up with
-// 'a' when it is shorter than four.
-inline std::uint64_t shortTextWord(std::string_view text) {
+// Every byte of a text shorter than a vector, some of them twice, in one vector; filled up with
+// 'a' where the text is shorter than eight bytes.
+inline ByteVector shortTextBytes(std::string_view text) {
     const char* at = text.data();
     const std::size_t size = text.size();
-    if (size >= 4)
-        return load<std::uint32_t>(at) | std::uint64_t{load<std::uint32_t>(at + size - 4)} << 32;
-    std::uint64_t word = bytewords::ones * 'a';
-    for (std::size_t i = 0; i < size; ++i)
-        word = word << 8 | static_cast<unsigned char>(at[i]);
-    return word;
+    constexpr std::uint64_t fill = 0x6161616161616161; // "aaaaaaaa"
+    std::uint64_t words[2] = {fill, fill};
+    if (size >= 8) {
+        words[0] = load<std::uint64_t>(at);
+        words[1] = load<std::uint64_t>(at + size - 8);
+    } else if (size >= 4) {
+        words[0] = load<std::uint32_t>(at) | std::uint64_t{load<std::uint32_t>(at + size - 4)}
+                                                 << 32;
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            words[0] = words[0] << 8 | static_cast<unsigned char>(at[i]);
+    }
+    return loadBytes(words);
+}
+
+inline bool anyByteSet(ByteVector bytes) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &bytes, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 } // namespace detail
 
 // True when no byte of text is special, so that it can be copied as it stands. hasSpecial takes
-// eight bytes in a word (see bytewords) and is nonzero when one of them is special; 'a' must not
-// be special. Words may overlap: a byte looked at twice changes nothing.
+// sixteen bytes in a ByteVector and gives a vector that is nonzero where a byte is special; 'a'
+// must not be special. Vectors may overlap: a byte looked at twice changes nothing.
 template <class HasSpecial> bool isPlain(std::string_view text, HasSpecial hasSpecial) {
-    constexpr std::size_t wordSize = sizeof(std::uint64_t);
-    if (text.size() < wordSize)
-        return hasSpecial(detail::shortTextWord(text)) == 0;
-    std::uint64_t special = 0;
-    for (std::size_t i = 0; i + wordSize < text.size(); i += wordSize)
-        special |= hasSpecial(detail::load<std::uint64_t>(text.data() + i));
-    special |= hasSpecial(detail::load<std::uint64_t>(text.data() + text.size() - wordSize));
-    return special == 0;
+    using detail::vectorSize;
+    if (text.size() < vectorSize)
+        return !detail::anyByteSet(hasSpecial(detail::shortTextBytes(text)));
+    ByteVector special = hasSpecial(detail::loadBytes(text.data() + text.size() - vectorSize));
+    for (std::size_t i = 0; i + vectorSize < text.size(); i += vectorSize)
+        special |= hasSpecial(detail::loadBytes(text.data() + i));
+    return !detail::anyByteSet(special);
 }
 
 // Makes room for size more bytes at the end of out, to be filled with put; returns where it starts.

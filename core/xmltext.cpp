@@ -72,10 +72,9 @@ TextEdit xmlAttributeEdit(std::string_view text, std::size_t i) {
 }
 
 bool isPlainXmlValue(std::string_view value) {
-    return isPlain(value, [](std::uint64_t word) {
-        using namespace bytewords;
-        return hasByteBelow(word, 0x20) | hasHighByte(word) | hasByte(word, '&') |
-               hasByte(word, '<') | hasByte(word, '>') | hasByte(word, '"');
+    // Control characters and, being below 0 as signed bytes, every byte of a multibyte one.
+    return isPlain(value, [](ByteVector bytes) {
+        return (bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') | (bytes == '"');
     });
 }
 

@@ -59,10 +59,10 @@ TEST(SqlText, StringLiteralsDoubleApostrophesAndBackslashesOnly) {
         EXPECT_EQ(appended(appendSqlString, c.in), c.out) << c.in;
 }
 
-// Every byte value at every position of texts up to and across the eight-byte words that the
+// Every byte value at every position of texts up to and across the sixteen-byte vectors that the
 // plain-text check reads at once, against the simple definition: ' and \ are doubled.
 TEST(SqlText, StringLiteralsMatchTheSimpleRewriteForEveryByteAtEveryPosition) {
-    for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t length = 1; length <= 40; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             for (int byte = 0; byte < 256; ++byte) {
                 std::string in(length, 'x');
@@ -182,7 +182,7 @@ TEST(XmlText, AttributeValuesEscapeMarkupAndReplaceWhatXmlCannotHold) {
         EXPECT_EQ(appended(appendXmlAttributeValue, c.in), c.out) << c.in;
 }
 
-// Every byte value at every position of texts up to and across the eight-byte words that the
+// Every byte value at every position of texts up to and across the sixteen-byte vectors that the
 // plain-text check reads at once: a text stays as it is exactly when its byte is none of the
 // special ones (a lone byte from 0x80 on is no valid UTF-8 and is replaced).
 TEST(XmlText, AttributeValuesChangeExactlyForTheSpecialBytesAtEveryPosition) {
@@ -190,7 +190,7 @@ TEST(XmlText, AttributeValuesChangeExactlyForTheSpecialBytesAtEveryPosition) {
         return byte < 0x20 || byte >= 0x80 || byte == '&' || byte == '<' || byte == '>' ||
                byte == '"';
     };
-    for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t length = 1; length <= 40; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             for (int byte = 0; byte < 256; ++byte) {
                 std::string in(length, 'x');
