@@ -14,9 +14,9 @@ inline constexpr std::int32_t progressInterval = 4096;
 class ExportProgress {
 public:
     virtual ~ExportProgress() = default;
-    // done of total rows are built; false when the user cancelled the export.
     // The build of total rows starts.
     virtual void started(std::int32_t total) { (void)total; }
+    // done of total rows are built; false when the user cancelled the export.
     virtual bool rowsDone(std::int32_t done, std::int32_t total) = 0;
     // Called every few dozen milliseconds while the export runs, also between reports and while
     // it waits for its target; false when the user cancelled the export.
