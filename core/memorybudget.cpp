@@ -1,9 +1,11 @@
 #include "core/memorybudget.h"
 
+#include <cstdio>
 #include <fstream>
 #include <new>
 #include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace rowsmith {
 
@@ -19,14 +21,34 @@ std::uint64_t availableMemoryBytes() {
     return 0;
 }
 
+MemoryMapping mappingHolding(const void* address) {
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long begin = 0;
+        unsigned long end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &begin, &end) == 2 && begin <= wanted &&
+            wanted < end)
+            return {begin, end};
+    }
+    return {};
+}
+
 void adviseHugePages(void* block, std::size_t size) {
 #ifdef MADV_HUGEPAGE
+    // Only a block with a mapping of its own, as the allocator gives large blocks, and only that
+    // whole mapping: advice for part of a mapping splits it, and a split mapping can no longer be
+    // moved when the block grows, so that growing would copy it.
     constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
-    const std::uintptr_t last = (begin + size) & ~(hugePage - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    const MemoryMapping mapping = mappingHolding(block);
+    const bool ownMapping = mapping.end - mapping.begin >= hugePage &&
+                            begin - mapping.begin < page && mapping.end >= begin + size &&
+                            mapping.end - (begin + size) <= 2 * page;
+    if (ownMapping)
+        madvise(reinterpret_cast<void*>(mapping.begin), mapping.end - mapping.begin, MADV_HUGEPAGE);
 #else
     (void)block;
     (void)size;

@@ -13,8 +13,16 @@ std::uint64_t availableMemoryBytes();
 
 // Asks the system to back a large block with huge pages where it offers them (Linux, madvise):
 // a text of a few hundred MB is then filled with a few hundred page faults instead of tens of
-// thousands. Only whole huge pages inside the block are touched; elsewhere it does nothing.
+// thousands. Only a block with a mapping of its own is advised, as a whole, so that it stays one
+// mapping, which the allocator can still move instead of copying when the block grows.
 void adviseHugePages(void* block, std::size_t size);
+
+// The address range of the process's memory mapping that holds address; empty when none does.
+struct MemoryMapping {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+MemoryMapping mappingHolding(const void* address);
 
 // Throws std::bad_alloc when a text of this many bytes would not fit in the available memory.
 // The export command catches it and tells the user.
