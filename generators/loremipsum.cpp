@@ -5,8 +5,6 @@
 #include "core/random.h"
 #include "core/wordlists.h"
 
-#include <algorithm>
-
 #include <QLabel>
 #include <QLineEdit>
 
@@ -33,13 +31,6 @@ std::uint64_t initialRoom(const WordList& words, std::uint64_t n, std::uint64_t 
     return n * (averageLength + 1);
 }
 
-// Makes room in text for a word of up to widest - 1 bytes and its space from used on, growing
-// the text by doubling, as appending would, but never beyond most bytes.
-void makeRoom(std::string& text, std::size_t used, std::size_t widest, std::size_t most) {
-    if (text.size() - used < widest)
-        text.resize(std::min(most, std::max(2 * text.size(), used + widest)));
-}
-
 std::string loremIpsumValue(LoremState& state) {
     // The list is asked for before the field is read, so a missing file is reported whatever
     // the field holds.
@@ -61,21 +52,14 @@ std::string loremWords(const WordList& words, std::int32_t count, RandomSource& 
     const std::uint64_t most = n * (words.longestLength() + 1);
     if (most >= memoryCheckFrom)
         requireMemoryFor(most);
-    // The words are copied into room made beforehand and the text cut to their length at the end,
-    // which costs less per word than appending.
-    text.resize(initialRoom(words, n, most));
-    const std::size_t widest = words.longestLength() + 1;
-    std::size_t used = 0;
+    text.reserve(initialRoom(words, n, most));
     for (std::int32_t i = 0; i < count; ++i) {
-        makeRoom(text, used, widest, most);
-        const std::string_view word = pickWord(words, random);
-        std::copy(word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(used));
-        used += word.size();
-        text[used++] = ' ';
+        text += pickWord(words, random);
+        text += ' ';
         // A value of millions of words takes seconds: let the export stay responsive.
         pulse();
     }
-    text.resize(used - 1);
+    text.pop_back();
     return text;
 }
 
