@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/exportprogress.h"
 #include "core/pulse.h"
+#include "core/usernames.h"
 #include "export/filesink.h"
 #include "export/sqlwriter.h"
 #include "export/xmlwriter.h"
@@ -165,6 +166,8 @@ bool exportReportingFailures(const Destination& destination, const ExportKindSet
         showError("Not enough disk space to export that many rows.");
     } catch (const WriteFailed&) {
         showError("Can't write file.\nDisk error.");
+    } catch (const UsernamesExhausted&) {
+        showError("Not enough unique usernames for that many rows.");
     } catch (const ExportCancelled&) {
         // Nothing is delivered, and an earlier file stays as it was.
         return false;

@@ -9,8 +9,10 @@
 //       seconds to build and show the window, to add 254 rows one by one, to flush them
 //   rowsmith_bench wordlist LINES
 //       seconds to read a word-list file of LINES lines (about 20 bytes each), and per lookup
-//   rowsmith_bench usernames
-//       nanoseconds per "Username (Unique)" value over the first 1,000 and 1,000,000 values
+//   rowsmith_bench usernames [NAMES]
+//       nanoseconds per "Username (Unique)" value over the first 1,000 and 1,000,000 values; then,
+//       at 1,000,000 names and every 5,000,000 up to NAMES, the cost and candidates per name over
+//       the names since the line before, the registry's bytes per name and its false-"seen" rate
 
 #include "app/application.h"
 #include "app/exportcommand.h"
@@ -245,19 +247,57 @@ int runWordList(long lines) {
     return 0;
 }
 
-int runUsernames() {
+// Counts the candidates that makeUsername draws: each begins with its syllable count, the one
+// draw with a maximum of 5.
+class CandidateCounter final : public RandomSource {
+public:
+    std::uint64_t uniform(std::uint64_t max) override {
+        candidates += max == 5 ? 1 : 0;
+        return randomSource().uniform(max);
+    }
+    std::uint64_t candidates = 0;
+};
+
+// How often the registry takes a name that was never registered for seen: probes with names that
+// no draw makes (they hold digits).
+double falselySeen(const UsernameRegistry& registry) {
+    constexpr int probes = 200000;
+    int seen = 0;
+    for (int i = 0; i < probes; ++i)
+        seen += registry.mayContain("probe" + std::to_string(i)) ? 1 : 0;
+    return static_cast<double>(seen) / probes;
+}
+
+int runUsernames(long most) {
     clearUsernameRegistry();
+    UsernameRegistry& registry = usernameRegistry();
+    CandidateCounter counter;
     std::string lastUsername;
-    const auto nanosecondsPerValue = [&lastUsername](long values) {
+    long made = 0;
+    const auto runUpTo = [&](long names, bool report) {
+        const std::uint64_t candidatesBefore = counter.candidates;
+        const long before = made;
         const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < values; ++i)
-            lastUsername = makeUsername(7, randomSource());
-        return secondsSince(start) * 1e9 / static_cast<double>(values);
+        for (; made < names; ++made)
+            lastUsername = makeUsername(7, counter);
+        const double perName = secondsSince(start) * 1e9 / static_cast<double>(made - before);
+        const double candidates = static_cast<double>(counter.candidates - candidatesBefore) /
+                                  static_cast<double>(made - before);
+        if (report) {
+            std::printf("names %ld ns_per_name %.1f candidates_per_name %.3f bytes_per_name %.2f "
+                        "falsely_seen %.4f\n",
+                        made, perName, candidates,
+                        static_cast<double>(registry.bytes()) / static_cast<double>(made),
+                        falselySeen(registry));
+        }
+        return perName;
     };
-    const double first = nanosecondsPerValue(1000);
-    const double million = nanosecondsPerValue(1000000);
+    const double first = runUpTo(1000, false);
+    const double million = runUpTo(1000000, true);
     std::printf("username_ns_first_1000 %.1f username_ns_next_1000000 %.1f last %s\n", first,
                 million, lastUsername.c_str());
+    for (long names = 5000000; names <= most; names += 5000000)
+        runUpTo(names, true);
     return 0;
 }
 
@@ -273,12 +313,12 @@ int main(int argc, char** argv) {
     if (mode == "wordlist" && argc > 2)
         return runWordList(std::atol(argv[2]));
     if (mode == "usernames")
-        return runUsernames();
+        return runUsernames(argc > 2 ? std::atol(argv[2]) : 0);
     if (argc >= 5 && mixes.contains(mode))
         return runExport(argc, argv);
     std::fprintf(stderr,
                  "usage: %s mixA|all15|one sql|xml ROWS FILE|clipboard [LISTS]\n"
-                 "       %s window | wordlist LINES | usernames\n",
+                 "       %s window | wordlist LINES | usernames [NAMES]\n",
                  argv[0], argv[0]);
     return 2;
 }

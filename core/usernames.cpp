@@ -3,8 +3,10 @@
 #include "core/random.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace rowsmith {
 
@@ -12,99 +14,173 @@ namespace {
 
 constexpr std::uint64_t maxUnderscores = 2;
 
-// The checksums of the registered names, by open addressing with linear probing in a table at
-// most half full: no allocation per name. A slot is taken while its stamp is the current one, so
-// emptying the set takes one step.
-class ChecksumSet final {
-public:
-    bool contains(std::int32_t checksum) const { return taken(slotFor(checksum, slots_)); }
+// Filter bits per name, and how many of a name's word's 64 bits it sets: a full layer then answers
+// "seen" for about 1.7 % of new names.
+constexpr std::uint64_t bitsPerName = 10;
+constexpr int bitsSetPerName = 5;
 
-    // Adds a checksum that is not in the set yet.
-    void insert(std::int32_t checksum) {
-        slots_[slotFor(checksum, slots_)] = {stamp_, checksum};
-        if (++size_ * 2 > slots_.size())
-            grow();
+// A bijective 64-bit mixer (the finaliser of splitmix64).
+constexpr std::uint64_t mixed(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9u;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+struct FreeWords {
+    void operator()(std::uint64_t* words) const { std::free(words); }
+};
+
+} // namespace
+
+std::uint64_t UsernameHash::value() const {
+    return mixed(sum_);
+}
+
+std::uint64_t usernameHash(std::string_view name) {
+    UsernameHash hash;
+    for (const char c : name)
+        hash.addByte(c);
+    return hash.value();
+}
+
+// One layer of the filter: a name's hash picks one word and a few bits in it.
+struct UsernameRegistry::Layer {
+    Layer(std::uint64_t capacity, std::uint64_t salt)
+        : capacity(capacity), wordCount(std::max<std::uint64_t>(1, capacity * bitsPerName / 64)),
+          salt(salt),
+          // Zeroed by calloc: a large block comes straight from the system, its pages untouched
+          // until a name lands in them.
+          words(static_cast<std::uint64_t*>(std::calloc(wordCount, sizeof(std::uint64_t)))) {
+        if (!words)
+            throw std::bad_alloc();
     }
 
-    void clear() {
-        size_ = 0;
-        if (++stamp_ != 0)
-            return;
-        // After 2^32 clears the stamps start again from a table without any.
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-        stamp_ = 1;
-    }
-
-private:
     struct Slot {
-        std::uint32_t stamp = 0;
-        std::int32_t checksum = 0;
+        std::uint64_t* word;
+        std::uint64_t mask;
     };
 
-    bool taken(std::size_t i) const { return slots_[i].stamp == stamp_; }
-
-    // The slot of slots (a power of two of them) that holds checksum, or else the free slot where
-    // it belongs. Fibonacci hashing: the top bits of the product pick the first slot to look at.
-    std::size_t slotFor(std::int32_t checksum, const std::vector<Slot>& slots) const {
-        const std::uint32_t product = static_cast<std::uint32_t>(checksum) * 0x9E3779B9u;
-        std::size_t i = (std::uint64_t{product} * slots.size()) >> 32;
-        while (slots[i].stamp == stamp_ && slots[i].checksum != checksum)
-            i = (i + 1) & (slots.size() - 1);
-        return i;
+    Slot slotOf(std::uint64_t hash) const {
+        const std::uint64_t own = mixed(hash + salt);
+        // The high bits pick the word, the low ones the bits in it.
+        const auto index =
+            static_cast<std::size_t>((static_cast<unsigned __int128>(own) * wordCount) >> 64);
+        std::uint64_t mask = 0;
+        for (int i = 0; i < bitsSetPerName; ++i)
+            mask |= std::uint64_t{1} << ((own >> (6 * i)) & 63);
+        return {words.get() + index, mask};
     }
 
-    void grow() {
-        std::vector<Slot> larger(slots_.size() * 2);
-        for (const Slot& slot : slots_) {
-            if (slot.stamp == stamp_)
-                larger[slotFor(slot.checksum, larger)] = slot;
-        }
-        slots_.swap(larger);
+    bool contains(std::uint64_t hash) const {
+        const Slot slot = slotOf(hash);
+        return (std::atomic_ref(*slot.word).load() & slot.mask) == slot.mask;
     }
 
-    std::vector<Slot> slots_ = std::vector<Slot>(64);
-    std::size_t size_ = 0;
-    std::uint32_t stamp_ = 1;
+    // Sets the name's bits; true when one of them was not set before.
+    bool set(std::uint64_t hash) const {
+        const Slot slot = slotOf(hash);
+        return (std::atomic_ref(*slot.word).fetch_or(slot.mask) & slot.mask) != slot.mask;
+    }
+
+    const std::uint64_t capacity;
+    const std::size_t wordCount;
+    const std::uint64_t salt;
+    const std::unique_ptr<std::uint64_t, FreeWords> words;
+    std::atomic<std::uint64_t> names{0};
 };
 
-// The ordered list of entries, with their checksums in a set beside it for lookups in O(1).
-struct Registry {
-    std::vector<RegistryEntry> entries;
-    ChecksumSet checksums;
-
-    void clear() {
-        entries.clear();
-        checksums.clear();
-    }
-};
-
-Registry& registry() {
-    static Registry instance;
-    return instance;
+UsernameRegistry::UsernameRegistry(std::uint64_t firstLayerNames)
+    : firstLayerNames_(firstLayerNames) {
+    clear();
 }
+
+UsernameRegistry::~UsernameRegistry() {
+    for (auto& layer : layers_)
+        delete layer.load();
+}
+
+void UsernameRegistry::clear() {
+    for (auto& layer : layers_)
+        delete layer.exchange(nullptr);
+    layers_[0].store(new Layer(firstLayerNames_, mixed(1)));
+    layerCount_.store(1);
+}
+
+// Every access below is sequentially consistent. A thread that sets a name's bits in one layer and
+// then reads another layer, against a thread that does the same the other way round, cannot both
+// miss the other's bits: so two threads never both take one name for new.
+bool UsernameRegistry::checkAndRegister(std::string_view name) {
+    return checkAndRegisterHash(usernameHash(name));
+}
+
+bool UsernameRegistry::checkAndRegisterHash(std::uint64_t hash) {
+    const std::size_t newest = layerCount_.load() - 1;
+    for (std::size_t i = 0; i < newest; ++i) {
+        if (layer(i)->contains(hash))
+            return false;
+    }
+    Layer& home = *layer(newest);
+    if (!home.set(hash) || foundInLayersOtherThan(newest, hash))
+        return false;
+    if (home.names.fetch_add(1, std::memory_order_relaxed) + 1 == home.capacity)
+        addLayerAfter(newest);
+    return true;
+}
+
+bool UsernameRegistry::mayContain(std::string_view name) const {
+    return foundInLayersOtherThan(maxLayers, usernameHash(name));
+}
+
+bool UsernameRegistry::foundInLayersOtherThan(std::size_t skipped, std::uint64_t hash) const {
+    const std::size_t count = layerCount_.load();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != skipped && layer(i)->contains(hash))
+            return true;
+    }
+    return false;
+}
+
+// Called by the one thread that filled the layer at index; the others go on registering in it,
+// a little beyond its capacity, until the next layer is there.
+void UsernameRegistry::addLayerAfter(std::size_t index) {
+    if (index + 1 == maxLayers)
+        return;
+    const Layer& full = *layer(index);
+    layers_[index + 1].store(new Layer(full.capacity * 2, mixed(index + 2)),
+                             std::memory_order_release);
+    layerCount_.store(index + 2);
+}
+
+std::uint64_t UsernameRegistry::size() const {
+    std::uint64_t names = 0;
+    for (std::size_t i = 0; i < layerCount_.load(); ++i)
+        names += layer(i)->names.load(std::memory_order_relaxed);
+    return names;
+}
+
+std::size_t UsernameRegistry::bytes() const {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < layerCount_.load(); ++i)
+        total += layer(i)->wordCount * sizeof(std::uint64_t);
+    return total;
+}
+
+namespace {
 
 // Names are made of ASCII letters and underscores only.
 char capital(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The sum of b * b * 255 over the bytes of text, wrapping around.
-constexpr std::uint32_t checksumOf(std::string_view text) {
-    std::uint32_t sum = 0;
-    for (const char c : text) {
-        const auto b = static_cast<std::uint32_t>(static_cast<unsigned char>(c));
-        sum += b * b * 255;
-    }
-    return sum;
-}
-
 // A syllable's letters padded to a fixed width, so that writing one is a single copy of that
-// width of which only its length counts, and the syllable's checksum, so that a candidate's
-// checksum adds up as it is made.
+// width of which only its length counts, and what its letters add to a name's hash.
 struct Spelling {
     std::array<char, 4> letters{};
     std::size_t length = 0;
-    std::uint32_t checksum = 0;
+    std::uint64_t hashPower = 1;
+    std::uint64_t hashValue = 0;
 };
 
 constexpr auto spellings = [] {
@@ -113,7 +189,11 @@ constexpr auto spellings = [] {
         const std::string_view syllable = usernameSyllables[i];
         std::copy(syllable.begin(), syllable.end(), table[i].letters.begin());
         table[i].length = syllable.size();
-        table[i].checksum = checksumOf(syllable);
+        for (const char c : syllable) {
+            table[i].hashPower *= UsernameHash::factor;
+            table[i].hashValue =
+                table[i].hashValue * UsernameHash::factor + static_cast<unsigned char>(c) + 1;
+        }
     }
     return table;
 }();
@@ -122,96 +202,94 @@ static_assert(std::ranges::all_of(usernameSyllables, [](std::string_view syllabl
     return syllable.size() <= Spelling{}.letters.size();
 }));
 
-// A name with its checksum.
+// A candidate as it was written: its bytes, its hash and whether it holds a letter.
 struct Candidate {
-    std::string name;
-    std::uint32_t checksum = 0;
+    const char* begin;
+    const char* end;
+    std::uint64_t hash;
+    bool hasLetter;
 };
 
 // Draws syllables syllables, each followed by an underscore while the budget lasts and the draw
-// says so, and writes them from out on; returns where the name ends. Writes at most syllables
-// letter widths and underscores bytes.
-char* spell(char* out, std::uint64_t syllables, std::uint64_t& underscores, std::uint32_t& checksum,
-            RandomSource& random) {
+// says so, and writes them from out on. Writes at most syllables letter widths and underscores
+// bytes.
+Candidate spell(char* out, std::uint64_t syllables, std::uint64_t& underscores,
+                RandomSource& random) {
+    Candidate made{out, out, 0, false};
+    UsernameHash hash;
     for (std::uint64_t i = 0; i < syllables; ++i) {
         const Spelling& syllable = spellings[random.uniform(spellings.size() - 1)];
         std::copy(syllable.letters.begin(), syllable.letters.end(), out);
         out += syllable.length;
-        checksum += syllable.checksum;
+        hash.addBytes(syllable.hashPower, syllable.hashValue);
+        made.hasLetter |= syllable.length > 0;
         if (underscores > 0 && random.uniform(1) == 1) {
             *out++ = '_';
-            checksum += checksumOf("_");
+            hash.addByte('_');
             --underscores;
         }
     }
-    return out;
+    made.end = out;
+    made.hash = hash.value();
+    return made;
 }
 
 // Room on the stack for the candidates of up to seven syllables, and a few more.
 constexpr std::size_t stackRoom = 40;
 
-Candidate candidate(std::int32_t maxSyllables, std::uint64_t& underscores, RandomSource& random) {
+// Room for candidates: on the stack, or for longer ones than it holds, on the heap.
+class CandidateRoom final {
+public:
+    char* forUpTo(std::uint64_t bytes) {
+        if (bytes <= stack_.size())
+            return stack_.data();
+        heap_.resize(bytes);
+        return heap_.data();
+    }
+
+private:
+    std::array<char, stackRoom> stack_;
+    std::string heap_;
+};
+
+Candidate candidate(std::int32_t maxSyllables, std::uint64_t& underscores, RandomSource& random,
+                    CandidateRoom& room) {
     const auto extra = static_cast<std::uint64_t>(std::max(maxSyllables - 2, 0));
     const auto syllables = 2 + random.uniform(extra);
-    const std::uint64_t room = syllables * Spelling{}.letters.size() + underscores;
-    Candidate made;
-    if (room <= stackRoom) {
-        // Written on the stack, so the name is made once, at its final size.
-        std::array<char, stackRoom> letters;
-        char* end = spell(letters.data(), syllables, underscores, made.checksum, random);
-        made.name.assign(letters.data(), end);
-    } else {
-        made.name.resize(room);
-        char* end = spell(made.name.data(), syllables, underscores, made.checksum, random);
-        made.name.resize(static_cast<std::size_t>(end - made.name.data()));
-    }
-    return made;
-}
-
-// checkAndRegister for a name whose checksum is known.
-int checkAndRegister(std::string_view name, std::int32_t checksum) {
-    Registry& r = registry();
-    if (r.checksums.contains(checksum)) {
-        r.clear();
-        return 1;
-    }
-    r.entries.push_back({std::string(name), checksum});
-    r.checksums.insert(checksum);
-    return 0;
-}
-
-int checkAndRegister(const Candidate& made) {
-    return checkAndRegister(made.name, static_cast<std::int32_t>(made.checksum));
+    char* out = room.forUpTo(syllables * Spelling{}.letters.size() + underscores);
+    return spell(out, syllables, underscores, random);
 }
 
 } // namespace
 
-std::int32_t usernameChecksum(std::string_view name) {
-    return static_cast<std::int32_t>(checksumOf(name));
+UsernameRegistry& usernameRegistry() {
+    static UsernameRegistry instance;
+    return instance;
 }
 
 int checkAndRegister(std::string_view name) {
-    return checkAndRegister(name, usernameChecksum(name));
+    return usernameRegistry().checkAndRegister(name) ? 0 : 1;
 }
 
-std::string makeUsername(std::int32_t maxSyllables, RandomSource& random) {
+std::string makeUsername(std::int32_t maxSyllables, RandomSource& random,
+                         UsernameRegistry& registry) {
     // The underscore budget is drawn once per name: a rejected candidate does not restore it.
     std::uint64_t underscores = random.uniform(maxUnderscores);
-    Candidate made = candidate(maxSyllables, underscores, random);
-    while (checkAndRegister(made) == 1)
-        made = candidate(maxSyllables, underscores, random);
-    std::string& name = made.name;
-    if (!name.empty())
-        name[0] = capital(name[0]);
-    return std::move(name);
-}
-
-const std::vector<RegistryEntry>& usernameRegistry() {
-    return registry().entries;
+    CandidateRoom room;
+    for (int rejected = 0; rejected < maxRejectedCandidates; ++rejected) {
+        const Candidate made = candidate(maxSyllables, underscores, random, room);
+        // A candidate without a letter is empty or underscores only: rejected like a repeat.
+        if (made.hasLetter && registry.checkAndRegisterHash(made.hash)) {
+            std::string name(made.begin, made.end);
+            name[0] = capital(name[0]);
+            return name;
+        }
+    }
+    throw UsernamesExhausted();
 }
 
 void clearUsernameRegistry() {
-    registry().clear();
+    usernameRegistry().clear();
 }
 
 } // namespace rowsmith

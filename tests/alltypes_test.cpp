@@ -224,25 +224,17 @@ std::size_t usernameColumn() {
         all.begin());
 }
 
-// The registry holds the names handed out since it was last emptied, and those are the newest
-// names of the export, with checksums that differ from each other.
-void expectNewestUsernamesRegistered(const std::vector<std::vector<std::string>>& rows) {
-    const std::vector<RegistryEntry>& registry = usernameRegistry();
-    ASSERT_FALSE(registry.empty()) << "the last name handed out is always registered";
-    const std::size_t newest = std::min(registry.size(), rows.size());
-    std::vector<std::string> registered;
-    std::vector<std::string> exported;
-    for (std::size_t k = newest; k > 0; --k) {
-        std::string name = registry[registry.size() - k].name;
+// Every name of the export is registered and differs from every other.
+void expectUsernamesRegisteredOnce(const std::vector<std::vector<std::string>>& rows) {
+    std::unordered_set<std::string> names;
+    for (const auto& values : rows) {
+        std::string name = values[usernameColumn()];
+        EXPECT_TRUE(names.insert(name).second) << name << " came twice";
         if (!name.empty())
-            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        registered.push_back(name);
-        exported.push_back(rows[rows.size() - k][usernameColumn()]);
+            name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        EXPECT_TRUE(usernameRegistry().mayContain(name)) << name;
     }
-    EXPECT_EQ(registered, exported);
-    std::unordered_set<std::int32_t> checksums;
-    for (const RegistryEntry& entry : registry)
-        EXPECT_TRUE(checksums.insert(usernameChecksum(entry.name)).second) << entry.name;
+    EXPECT_GE(usernameRegistry().size(), rows.size());
 }
 
 // Every row holds one value per column, and every value fits its column.
@@ -267,7 +259,7 @@ void expectValuesFit(const std::vector<std::vector<std::string>>& rows) {
             EXPECT_GT(distinct.size(), 1u) << column.type << " gave one value in every row";
         }
     }
-    expectNewestUsernamesRegistered(rows);
+    expectUsernamesRegisteredOnce(rows);
 }
 
 std::string sqlIdentifier(const std::string& name) {

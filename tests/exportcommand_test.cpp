@@ -1,9 +1,12 @@
 // The two export buttons, clicked on the real toolbar, with the save dialog answered by the test.
 #include "app/exportcommand.h"
 #include "app/mainwindow.h"
+#include "columns/typetable.h"
+#include "core/usernames.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/recordingdialogs.h"
+#include "tests/support/scriptedrandom.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/toolbarclicks.h"
 
@@ -14,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -225,6 +229,33 @@ TEST_F(ExportCommandTest, AFailedWriteIsReportedAndLeavesTheEarlierFileAsItWas) 
                                                             "Can't write file.\nDisk error."}}));
     EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
+}
+
+// A random source that can only ever make the name "Tombo": once it is handed out, every candidate
+// is a repeat, and the export gives up instead of drawing for ever.
+TEST_F(ExportCommandTest, UsernamesThatRunOutEndTheExportWithABoxAndLeaveTheEarlierFile) {
+    writeFile(inFolder("data.sql"), "earlier");
+    clearUsernameRegistry();
+    window.columnTable().rows()[1]->typeList->setCurrentIndex(type::username);
+    protocolLog().clear();
+    setQuantity("3");
+    // Budget 0, then per candidate: two syllables, "tom" and "bo".
+    std::vector<std::uint64_t> answers{0, 0, 1, 2, 0};
+    for (int candidate = 0; candidate < maxRejectedCandidates; ++candidate)
+        answers.insert(answers.end(), {0, 1, 2});
+    test::ScriptedRandomSource random(answers);
+    dialogs.answers = {true};
+    exportTo(sql, {inFolder("data.sql"), 0});
+
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
+                                          "Not enough unique usernames for that many rows."}}));
+    EXPECT_EQ(random.remaining(), 0u);
+    EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
+    // Two rows of the scripted column were asked for, and it still heard that the export ended.
+    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "exported"}));
+    clearUsernameRegistry();
 }
 
 class MemoryRefusalTest : public ExportCommandTest, public ::testing::WithParamInterface<int> {};

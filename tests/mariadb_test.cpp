@@ -1,7 +1,11 @@
 // Exported SQL scripts loaded into a real MariaDB server.
 #include "columns/columntable.h"
 #include "columns/typetable.h"
+#include "core/usernames.h"
+#include "core/wordlists.h"
 #include "export/sqlwriter.h"
+#include "generators/countergenerators.h"
+#include "generators/loremipsum.h"
 #include "generators/rangegenerators.h"
 #include "tests/support/mariadbserver.h"
 #include "tests/support/recordingdialogs.h"
@@ -85,6 +89,59 @@ TEST_F(MariaDbLoadTest, EveryRowOfRandomPricesArrivesWithinItsBounds) {
     EXPECT_EQ(server.query("prices", "SELECT COUNT(*), MIN(`Column 1`) >= 1.5, "
                                      "MAX(`Column 1`) <= 99.99, SUM(label = 'v') FROM mytable"),
               "2500\t1\t1\t2500\n");
+}
+
+// A table with real keys and constraints, as most user tables have: every row of 100,000 of the
+// usual mix loads, with a unique, non-blank user name in each.
+TEST(MariaDbKeysTest, ManyRowsOfTheUsualMixLoadIntoATableWithUniqueUserNames) {
+    const std::string programFolder = wordListFolder();
+    setWordListFolder(ROWSMITH_WORDLIST_SOURCE_DIR);
+    clearWordListCache();
+    clearUsernameRegistry();
+    test::RecordingDialogs dialogs;
+    QWidget window;
+    ColumnTable table(&window, QRect(5, 30, 630, 450));
+    const std::vector<std::pair<const char*, type::Index>> mix{
+        {"id", type::incremental}, {"price", type::randomPrice}, {"city", type::city},
+        {"email", type::email},    {"user", type::username},     {"words", type::loremIpsum},
+        {"n", type::numberRange}};
+    for (const auto& [name, type] : mix) {
+        table.addColumn();
+        table.rows().back()->nameField->setText(name);
+        table.rows().back()->typeList->setCurrentIndex(type);
+    }
+    table.rows()[0]->column->state<CounterState>().startField->setText("1");
+    table.rows()[1]->column->state<RangeState>().fromField->setText("9.99");
+    table.rows()[1]->column->state<RangeState>().toField->setText("19.99");
+    table.rows()[5]->column->state<LoremState>().maxWordsField->setText("5");
+    table.rows()[6]->column->state<RangeState>().fromField->setText("-1000");
+    table.rows()[6]->column->state<RangeState>().toField->setText("1000");
+    table.quantityField()->setText("100000");
+
+    auto& server = mariaDbServer();
+    server.query({}, "CREATE DATABASE keyed");
+    server.query("keyed", R"sql(
+        CREATE TABLE mytable (
+            id BIGINT PRIMARY KEY,
+            price DECIMAL(7,2),
+            city VARCHAR(100),
+            email VARCHAR(254),
+            user VARCHAR(32) NOT NULL,
+            words TEXT,
+            n INT,
+            UNIQUE KEY (user),
+            CHECK (CHAR_LENGTH(user) > 0)
+        ) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci)sql");
+    // One transaction: the rows load in seconds, not minutes, and all or none of them do.
+    server.load("keyed", "SET autocommit=0;\n" + buildSql(table) + "COMMIT;\n");
+
+    EXPECT_EQ(server.query("keyed", "SELECT COUNT(*), COUNT(DISTINCT user), MIN(id), MAX(id) "
+                                    "FROM mytable"),
+              "100000\t100000\t1\t100000\n");
+    EXPECT_TRUE(dialogs.messages.empty());
+    setWordListFolder(programFolder);
+    clearWordListCache();
+    clearUsernameRegistry();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Usernames: the checksum, the registry and the maker, with scripted draws.
+// Usernames: the registry and the maker, with scripted draws.
 #include "core/random.h"
 #include "core/usernames.h"
 #include "tests/support/scriptedrandom.h"
@@ -6,79 +6,106 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace rowsmith {
 namespace {
 
-using test::registeredNames;
 using test::ScriptedRandomSource;
 using test::UsernameTest;
 
 constexpr std::uint64_t lastSlot = 28;
 
-struct ChecksumCase {
-    std::string name;
-    std::int32_t checksum;
-};
-
-class UsernameChecksumTest : public ::testing::TestWithParam<ChecksumCase> {};
-
-TEST_P(UsernameChecksumTest, AddsTheSquareOfEveryByteTimes255) {
-    EXPECT_EQ(usernameChecksum(GetParam().name), GetParam().checksum);
+// Names from a pool small enough that most of them come again and again.
+std::vector<std::string> namesWithRepeats(std::size_t count, int pool, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(0, pool - 1);
+    std::vector<std::string> names(count);
+    for (auto& name : names)
+        name = "name" + std::to_string(pick(random));
+    return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UsernameChecksumTest,
-    ::testing::Values(ChecksumCase{"", 0}, ChecksumCase{"abc", 7347570},
-                      ChecksumCase{"tombo", usernameChecksum("botom")},
-                      ChecksumCase{"\xff", 255 * 255 * 255},
-                      // 200 * 16581375 = 3316275000 wraps around to a negative value.
-                      ChecksumCase{std::string(200, '\xff'), -978692296}));
-
-// The registry against a simple model with a std::unordered_set, over random names of any bytes:
-// short names over few letters collide often (the registry empties again and again), long names of
-// high bytes wrap the checksum around and let the registry grow to thousands of entries.
-TEST_F(UsernameTest, CheckAndRegisterMatchesASimpleSetOfChecksums) {
-    std::mt19937 random(12345);
-    std::unordered_set<std::int32_t> model;
-    std::size_t longest = 0;
-    const auto randomName = [&random](std::size_t length, int lowest, int highest) {
-        std::uniform_int_distribution<int> byte(lowest, highest);
-        std::string name(length, ' ');
-        for (char& c : name)
-            c = static_cast<char>(byte(random));
-        return name;
-    };
-    for (int round = 0; round < 100000; ++round) {
-        const bool wide = round / 10000 % 2 == 1;
-        const std::string name =
-            wide ? randomName(1 + round % 1000, 0, 255) : randomName(1 + round % 4, 'a', 'a' + 12);
-        const std::int32_t checksum = usernameChecksum(name);
-        const int collided = model.contains(checksum) ? 1 : 0;
-        if (collided == 1)
-            model.clear();
-        else
-            model.insert(checksum);
-        ASSERT_EQ(checkAndRegister(name), collided) << round;
-        ASSERT_EQ(usernameRegistry().size(), model.size()) << round;
-        longest = std::max(longest, model.size());
+// Against an exact set: a registered name is never taken for new, and new names are taken for
+// seen only now and then, while the registry grows from a small first layer through many more.
+TEST(UsernameRegistryTest, NeverTakesARegisteredNameForNewAndSeldomANewOneForSeen) {
+    UsernameRegistry registry(16384);
+    std::unordered_set<std::string> registered;
+    std::unordered_set<std::string> falselySeen;
+    for (const std::string& name : namesWithRepeats(400000, 200000, 7)) {
+        const bool known = registered.contains(name);
+        const bool isNew = registry.checkAndRegister(name);
+        ASSERT_FALSE(known && isNew) << name;
+        if (isNew)
+            registered.insert(name);
+        else if (!known)
+            falselySeen.insert(name);
     }
-    EXPECT_GT(longest, 1000u);
+    EXPECT_EQ(registry.size(), registered.size());
+    EXPECT_GT(registry.bytes(), 8 * 16384 * 10 / 64 * 8u) << "the registry grew to four layers";
+    const std::size_t newNames = registered.size() + falselySeen.size();
+    EXPECT_LT(falselySeen.size() * 100, newNames * 10) << falselySeen.size() << " of " << newNames;
+    for (const std::string& name : registered)
+        ASSERT_TRUE(registry.mayContain(name)) << name;
 }
 
-TEST_F(UsernameTest, ANewNameIsRegisteredAndASameChecksumEmptiesTheRegistry) {
-    EXPECT_EQ(checkAndRegister("tombo"), 0);
-    EXPECT_EQ(checkAndRegister("bami"), 0);
-    ASSERT_EQ(usernameRegistry().size(), 2u);
-    EXPECT_EQ(usernameRegistry()[0].name, "tombo");
-    EXPECT_EQ(usernameRegistry()[0].checksum, usernameChecksum("tombo"));
-    EXPECT_EQ(checkAndRegister("botom"), 1);
-    EXPECT_TRUE(usernameRegistry().empty());
-    EXPECT_EQ(checkAndRegister("botom"), 0);
-    EXPECT_EQ(registeredNames(), (std::vector<std::string>{"botom"}));
+// Names that differ only in their order of letters, their length or a byte past the eighth are
+// different names; the first registration of each is new.
+TEST(UsernameRegistryTest, NamesAreComparedByEveryByte) {
+    UsernameRegistry registry;
+    const std::vector<std::string> names{"tombo",
+                                         "botom",
+                                         "tombo_",
+                                         "_tombo",
+                                         "Tombo",
+                                         "tombobamj",
+                                         "tombobamjo",
+                                         "tombobami",
+                                         std::string("tom\0bo", 6),
+                                         std::string(23, 'a')};
+    for (const std::string& name : names)
+        EXPECT_TRUE(registry.checkAndRegister(name)) << name;
+    for (const std::string& name : names)
+        EXPECT_FALSE(registry.checkAndRegister(name)) << name;
+    EXPECT_EQ(registry.size(), names.size());
+}
+
+// Threads register one pool of names, each in an order of its own, while the registry grows: no
+// name is taken for new by more than one of them.
+TEST(UsernameRegistryTest, ThreadsNeverBothTakeOneNameForNew) {
+    constexpr int threadCount = 4;
+    UsernameRegistry registry(256);
+    const std::vector<std::string> pool = namesWithRepeats(60000, 50000, 11);
+    std::vector<std::vector<std::string>> taken(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&registry, &pool, &taken, t] {
+            std::vector<std::string> order = pool;
+            std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(t)));
+            for (const std::string& name : order) {
+                if (registry.checkAndRegister(name))
+                    taken[static_cast<std::size_t>(t)].push_back(name);
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    std::unordered_set<std::string> distinct;
+    std::size_t total = 0;
+    for (const auto& names : taken) {
+        total += names.size();
+        for (const std::string& name : names)
+            EXPECT_TRUE(distinct.insert(name).second) << name << " was taken for new twice";
+    }
+    EXPECT_EQ(registry.size(), total);
+    // Nearly every name of the pool was new to exactly one thread.
+    const std::unordered_set<std::string> poolNames(pool.begin(), pool.end());
+    EXPECT_GT(total * 10, poolNames.size() * 9);
 }
 
 struct MakeCase {
@@ -95,8 +122,11 @@ TEST_P(MakeUsernameTest, DrawsBudgetCountSlotsAndUnderscoresInOrder) {
     ScriptedRandomSource random(c.answers);
     EXPECT_EQ(makeUsername(7, random), c.username);
     EXPECT_EQ(random.maxima(), c.maxima);
-    ASSERT_EQ(usernameRegistry().size(), 1u);
-    EXPECT_EQ(usernameRegistry()[0].checksum, usernameChecksum(usernameRegistry()[0].name));
+    EXPECT_EQ(random.remaining(), 0u);
+    EXPECT_EQ(usernameRegistry().size(), 1u);
+    std::string registered = c.username;
+    registered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(registered[0])));
+    EXPECT_FALSE(usernameRegistry().checkAndRegister(registered));
 }
 
 // Answers: underscore budget (0 to 2), syllable count - 2 (0 to 5), then per syllable its slot
@@ -119,7 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 0, 1, 1, 0, 1},
                  {2, 5, lastSlot, 1, lastSlot, 1},
                  "Tom__"},
-        MakeCase{"EmptyName", {0, 0, 0, 0}, {2, 5, lastSlot, lastSlot}, ""}),
+        // A candidate without a letter is drawn again, from its syllable count on.
+        MakeCase{"EmptyCandidateIsDrawnAgain",
+                 {0, 0, 0, 0, 0, 1, 2},
+                 {2, 5, lastSlot, lastSlot, 5, lastSlot, lastSlot},
+                 "Tombo"},
+        MakeCase{"UnderscoresOnlyAreDrawnAgainWithTheBudgetSpent",
+                 {2, 0, 0, 1, 0, 1, 0, 1, 2},
+                 {2, 5, lastSlot, 1, lastSlot, 1, 5, lastSlot, lastSlot},
+                 "Tombo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Twelve syllables of up to three letters are more than the generator's seven: the name is
@@ -131,39 +169,70 @@ TEST_F(UsernameTest, MoreSyllablesThanTheGeneratorUsesMakeTheWholeName) {
               (std::vector<std::uint64_t>{2, 10, lastSlot, 1, lastSlot, 1, lastSlot, 1, lastSlot,
                                           lastSlot, lastSlot, lastSlot, lastSlot, lastSlot,
                                           lastSlot, lastSlot, lastSlot}));
-    ASSERT_EQ(usernameRegistry().size(), 1u);
-    EXPECT_EQ(usernameRegistry()[0].name, "bou_bierum_ranrerirorajijejoja");
-    EXPECT_EQ(usernameRegistry()[0].checksum, usernameChecksum("bou_bierum_ranrerirorajijejoja"));
+    EXPECT_EQ(checkAndRegister("bou_bierum_ranrerirorajijejoja"), 1);
 }
 
-// The checksum that a name adds up while it is made is the one of its bytes.
-TEST_F(UsernameTest, EveryRegisteredNameHasTheChecksumOfItsBytes) {
-    SystemRandomSource random(42);
-    for (int i = 0; i < 20000; ++i) {
-        makeUsername(7, random);
-        const RegistryEntry& newest = usernameRegistry().back();
-        ASSERT_EQ(newest.checksum, usernameChecksum(newest.name)) << newest.name;
-    }
-}
-
-TEST_F(UsernameTest, ACollisionEmptiesTheRegistryAndTheNextCandidateIsAccepted) {
+TEST_F(UsernameTest, ARepeatIsDrawnAgainFromTheSyllableCount) {
     ScriptedRandomSource random({0, 0, 1, 2});
     EXPECT_EQ(makeUsername(7, random), "Tombo");
-    // botom has tombo's checksum: rejected; gomi is then the only registered name.
-    random.script({0, 0, 2, 1, 0, 3, 4});
+    // tombo again is rejected; gomi is drawn next. Anagrams are different names: botom is new.
+    random.script({0, 0, 1, 2, 0, 3, 4, 0, 0, 2, 1});
     EXPECT_EQ(makeUsername(7, random), "Gomi");
-    EXPECT_EQ(registeredNames(), (std::vector<std::string>{"gomi"}));
-    EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{2, 5, lastSlot, lastSlot, 2, 5, lastSlot,
-                                                           lastSlot, 5, lastSlot, lastSlot}));
+    EXPECT_EQ(makeUsername(7, random), "Botom");
+    EXPECT_EQ(random.maxima(),
+              (std::vector<std::uint64_t>{2, 5, lastSlot, lastSlot, 2, 5, lastSlot, lastSlot, 5,
+                                          lastSlot, lastSlot, 2, 5, lastSlot, lastSlot}));
+    EXPECT_EQ(usernameRegistry().size(), 3u);
 }
 
 TEST_F(UsernameTest, ARejectedCandidateDoesNotRestoreTheUnderscoreBudget) {
-    checkAndRegister("tom_bo");
+    checkAndRegister("bo_tom");
     // Budget 1, spent by bo_tom, which is rejected; the next candidate has no underscore draws.
     ScriptedRandomSource random({1, 0, 2, 1, 1, 0, 5, 6});
     EXPECT_EQ(makeUsername(7, random), "Hontim");
     EXPECT_EQ(random.maxima(),
               (std::vector<std::uint64_t>{2, 5, lastSlot, 1, lastSlot, 5, lastSlot, lastSlot}));
+}
+
+// answers for a name: budget 0, then candidates of two syllables each.
+std::vector<std::uint64_t> candidates(int count, std::vector<std::uint64_t> slots) {
+    std::vector<std::uint64_t> answers{0};
+    for (int i = 0; i < count; ++i) {
+        answers.push_back(0);
+        answers.insert(answers.end(), slots.begin(), slots.end());
+    }
+    return answers;
+}
+
+TEST_F(UsernameTest, AThousandRejectedCandidatesInARowEndTheSearch) {
+    // Every candidate is empty: the thousandth rejection gives up, and no draw comes after it.
+    ScriptedRandomSource random(candidates(maxRejectedCandidates, {0, 0}));
+    EXPECT_THROW(makeUsername(7, random), UsernamesExhausted);
+    EXPECT_EQ(random.remaining(), 0u);
+    EXPECT_EQ(random.maxima().size(), 1u + 3u * maxRejectedCandidates);
+    EXPECT_EQ(usernameRegistry().size(), 0u);
+
+    // One candidate fewer rejected, and the next one is handed out.
+    std::vector<std::uint64_t> answers = candidates(maxRejectedCandidates - 1, {1, 2});
+    answers.insert(answers.end(), {0, 3, 4});
+    checkAndRegister("tombo");
+    random.script(answers);
+    EXPECT_EQ(makeUsername(7, random), "Gomi");
+    EXPECT_EQ(random.remaining(), 0u);
+}
+
+// More names than the registry's first layer holds, from a seeded source: every name is new, has
+// a letter and fits in 23 characters.
+TEST_F(UsernameTest, ManyNamesAreAllDistinct) {
+    SystemRandomSource random(42);
+    std::unordered_set<std::string> names;
+    for (int i = 0; i < 300000; ++i) {
+        std::string name = makeUsername(7, random);
+        ASSERT_LE(name.size(), 23u);
+        ASSERT_NE(name.find_first_not_of('_'), std::string::npos);
+        ASSERT_TRUE(names.insert(std::move(name)).second);
+    }
+    EXPECT_EQ(usernameRegistry().size(), names.size());
 }
 
 } // namespace

@@ -2,19 +2,9 @@
 
 #include "core/usernames.h"
 
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 namespace rowsmith::test {
-
-inline std::vector<std::string> registeredNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : usernameRegistry())
-        names.push_back(entry.name);
-    return names;
-}
 
 // Every case starts, and leaves, the process-wide registry empty.
 class UsernameTest : public ::testing::Test {
