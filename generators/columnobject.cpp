@@ -14,6 +14,7 @@ int ColumnObject::changeType(int typeIndex) {
     if (generator_)
         generator_(*this, message::release);
     generator_ = types_[static_cast<std::size_t>(typeIndex)].generator;
+    makeValues_ = types_[static_cast<std::size_t>(typeIndex)].makeValues;
     generator_(*this, message::ctor);
     typeIndex_ = typeIndex;
     return 1;

@@ -25,6 +25,8 @@ public:
     int changeType(int typeIndex);
     std::string getContent() { return generator_(*this, message::getContent); }
     std::string exported() { return generator_(*this, message::exported); }
+    // The maker of the values of an export that starts now.
+    ValueMakerPtr valueMaker() { return makeValues_(*this); }
     // Stores the new origin, then sends "move".
     int move(int x, int y);
     // Sends "release"; the owner destroys the object afterwards.
@@ -48,6 +50,7 @@ private:
     QWidget* container_;
     int typeIndex_ = -1;
     Generator generator_ = nullptr;
+    MakerFactory makeValues_ = nullptr;
     std::unique_ptr<GeneratorState> state_;
     int x_;
     int y_;

@@ -14,6 +14,12 @@
 //   "release"    the type is left or the row deleted: destroy the widgets, free the state
 //
 // Every message but "getContent" is answered with the empty text, and so is any unknown text.
+//
+// Besides its generator, every type has a maker factory: it reads the column's attributes and makes
+// the value maker (core/valuemaker.h) that an export starting now uses on its worker threads.
+// "getContent" answers through a maker of the same kind.
+
+#include "core/valuemaker.h"
 
 #include <span>
 #include <string>
@@ -24,6 +30,9 @@ namespace rowsmith {
 class ColumnObject;
 
 using Generator = std::string (*)(ColumnObject& column, std::string_view message);
+// Makes the maker of the values of an export that starts now, on the GUI thread; asks for the word
+// lists the type draws from, in the order in which one value asks for them.
+using MakerFactory = ValueMakerPtr (*)(ColumnObject& column);
 
 namespace message {
 inline constexpr std::string_view ctor = "ctor";
@@ -41,6 +50,7 @@ struct GeneratorState {
 struct TypeEntry {
     const char* name;
     Generator generator;
+    MakerFactory makeValues;
 };
 
 // The data types a row can take, in the order of its type list: the position is the type index.

@@ -1,0 +1,33 @@
+#pragma once
+
+// Value makers: the values of one column for an export, made without any widget. A column's
+// maker is made on the GUI thread from a snapshot of the column's attributes when an export
+// starts; from then on any number of threads use it at once, each with its own random source.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace rowsmith {
+
+class RandomSource;
+
+// What a maker gets with every value: the random source of the thread that asks, and the flag that
+// stops the build. A maker that may take long for one value (many words) checks the flag now and
+// then and throws ExportCancelled once it is set.
+struct MakeContext {
+    RandomSource& random;
+    const std::atomic<bool>& stop;
+};
+
+class ValueMaker {
+public:
+    virtual ~ValueMaker() = default;
+    // Appends the value of the export's row `row`, counted from 0, to out.
+    virtual void append(std::string& out, std::int64_t row, const MakeContext& context) const = 0;
+};
+
+using ValueMakerPtr = std::unique_ptr<const ValueMaker>;
+
+} // namespace rowsmith
