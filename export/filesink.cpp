@@ -25,6 +25,9 @@ namespace {
 constexpr int retryMilliseconds = 20;
 constexpr auto queueWait = std::chrono::milliseconds(retryMilliseconds);
 
+// What a file export leaves free on its file system at least: 1 GiB.
+constexpr std::uint64_t keptFreeBytes = std::uint64_t{1} << 30;
+
 // Links are followed at most this often, as the system does, before a path counts as a loop.
 constexpr int maxLinkHops = 40;
 
@@ -246,9 +249,10 @@ void FileSink::expectBytes(std::uint64_t estimate) {
     struct statvfs fileSystem {};
     if (stream_ || fstatvfs(fd_, &fileSystem) != 0)
         return;
-    // Rows may come out somewhat shorter than the first; only a clear shortfall is refused.
+    // A text that would leave the file system all but full is refused: other programs need room
+    // too while the export runs.
     const std::uint64_t free = std::uint64_t{fileSystem.f_bavail} * fileSystem.f_frsize;
-    if (estimate - estimate / 8 > free)
+    if (estimate > free || free - estimate < keptFreeBytes)
         throw NotEnoughDiskSpace();
 }
 

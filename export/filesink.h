@@ -52,7 +52,8 @@ public:
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
-    // Throws NotEnoughDiskSpace when a file's file system clearly cannot hold the estimate.
+    // Throws NotEnoughDiskSpace when a file's file system would keep less than 1 GiB free once it
+    // holds the estimate; a FIFO or device is not checked.
     void expectBytes(std::uint64_t estimate) override;
     // Throws WriteFailed once the writer thread has failed.
     void write(std::string_view chunk) override;

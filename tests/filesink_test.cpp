@@ -15,6 +15,7 @@
 #include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -375,6 +376,19 @@ TEST_F(FileSinkTest, AnEstimateBeyondTheFreeSpaceIsRefusedAndAFittingOneIsNot) {
     EXPECT_THROW(sink.expectBytes(std::uint64_t{1} << 60), NotEnoughDiskSpace);
     EXPECT_NO_THROW(FileSink("/dev/null").expectBytes(std::uint64_t{1} << 60))
         << "a stream has no size limit to check";
+}
+
+// With a quarter GiB of leeway either side, for other programs writing meanwhile.
+TEST_F(FileSinkTest, AnEstimateThatWouldLeaveLessThanAGibibyteFreeIsRefused) {
+    constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
+    FileSink sink(path("data.sql"));
+    struct statvfs fileSystem {};
+    ASSERT_EQ(statvfs(folder_.c_str(), &fileSystem), 0);
+    const std::uint64_t free = std::uint64_t{fileSystem.f_bavail} * fileSystem.f_frsize;
+    if (free < 2 * gibibyte)
+        GTEST_SKIP() << "less than 2 GiB free here";
+    EXPECT_NO_THROW(sink.expectBytes(free - gibibyte - gibibyte / 4));
+    EXPECT_THROW(sink.expectBytes(free - gibibyte + gibibyte / 4), NotEnoughDiskSpace);
 }
 
 TEST_F(FileSinkTest, AFailedWriteStopsTheStreamAndLeavesTheEarlierFile) {
