@@ -55,12 +55,6 @@ std::string& folderState() {
     return folder;
 }
 
-// The path up to and including its last "/"; empty when it has none.
-std::string folderOf(const std::string& path) {
-    const auto separator = path.rfind('/');
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }

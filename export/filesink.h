@@ -19,6 +19,9 @@ namespace rowsmith {
 // Thrown when the target cannot be created or opened for writing.
 struct CreateFailed {};
 
+// The path up to and including its last "/"; empty when it has none.
+std::string folderOf(const std::string& path);
+
 // What a path names, as a target of an export.
 enum class TargetKind {
     NewFile,      // nothing yet (or a link to nothing): a new file is created
@@ -32,12 +35,16 @@ TargetKind targetKind(const std::string& path);
 // a small bounded queue; while the queue is full, write() waits and calls pulseNow(), so the
 // pulse handler can end the wait with an exception.
 //
-// A new or existing file is written into a temporary file in the same folder, which takes the
-// place of the target in commit() once every byte is on disk. It gets the permission bits of the
-// file it replaces, and its owner and group where the process may set them. Until commit(), and
-// after any failure or exception, the earlier file stays as it was; the destructor removes the
-// temporary file. A FIFO or character device is opened (a FIFO once it has a reader) and written
-// directly. Anything else is refused with CreateFailed.
+// A new or existing file is written into a temporary file with a short hidden name in the same
+// folder, which takes the place of the target in commit() once every byte is on disk. It gets the
+// permission bits and extended attributes (access lists among them) of the file it replaces, and
+// its owner and group where the process may set them. Until commit(), and after any failure or
+// exception, the earlier file stays as it was; the destructor removes the temporary file. Where the
+// folder allows no such file or no such replacement, an existing file that may be written is
+// emptied when the first bytes come and written in place, without that safety. A link is followed
+// to the file it names, which is created in its own folder when it does not exist; the link stays.
+// A FIFO or character device is opened (a FIFO once it has a reader) and written directly. Anything
+// else, and a device that cannot be opened, is refused with CreateFailed.
 class FileSink final : public RowSink {
 public:
     explicit FileSink(const std::string& path, std::size_t queuedChunks = 4);
@@ -45,7 +52,8 @@ public:
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
-    // Throws NotEnoughDiskSpace when a file's file system clearly cannot hold the estimate.
+    // Throws NotEnoughDiskSpace when a file's file system would keep less than 1 GiB free once it
+    // holds the estimate; a FIFO or device is not checked.
     void expectBytes(std::uint64_t estimate) override;
     // Throws WriteFailed once the writer thread has failed.
     void write(std::string_view chunk) override;
@@ -55,8 +63,11 @@ public:
     void commit();
 
 private:
-    void createTemporaryFile();
+    void openFile();
+    bool createTemporaryFile();
+    void openInPlace();
     void openStream();
+    bool emptyInPlace();
     void runWriter();
     bool waitForReader();
     bool writeChunk(const std::string& chunk);
@@ -72,6 +83,8 @@ private:
     std::string target_;
     std::string temporary_;
     bool stream_ = false;
+    bool inPlace_ = false;
+    bool emptied_ = false; // by the writer thread, then by commit()
     int fd_ = -1;
     std::uint64_t writtenBytes_ = 0; // by the writer thread
     std::size_t queuedChunks_;

@@ -4,7 +4,9 @@
 #include "core/pulse.h"
 #include "export/rowsink.h"
 #include "generators/columnobject.h"
+#include "generators/countergenerators.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -65,8 +67,8 @@ private:
     std::string rest_;
 };
 
-// The size of the whole text when every row is as long as the first; saturates instead of
-// overflowing.
+// The size of the whole text when every row is as long as the first (grown by its counters);
+// saturates instead of overflowing.
 std::uint64_t estimateFromFirstRow(std::size_t openingAndRow, std::size_t openingSize,
                                    std::int32_t rowCount, std::size_t closingSize) {
     const std::uint64_t rowBytes = openingAndRow - openingSize;
@@ -75,6 +77,18 @@ std::uint64_t estimateFromFirstRow(std::size_t openingAndRow, std::size_t openin
     if (rowBytes > most / rows)
         return most;
     return openingSize + rowBytes * rows + closingSize;
+}
+
+// How many bytes a row can grow beyond the first through its counters, which widen towards the
+// last row or, wrapping around, at the smallest value.
+std::size_t counterGrowth(std::span<ColumnObject* const> columns,
+                          const std::vector<std::string>& firstValues, std::int32_t rowCount) {
+    std::size_t growth = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::size_t widest = widestValueWidth(*columns[i], rowCount);
+        growth += std::max(widest, firstValues[i].size()) - firstValues[i].size();
+    }
+    return growth;
 }
 
 // One build's inputs, as buildRows gets them.
@@ -95,8 +109,9 @@ void buildAllRows(const RowsToBuild& build, ChunkedText& text) {
             values[i] = build.columns[i]->getContent();
         build.appendRow(text.text(), values);
         if (row == 0)
-            build.sink.expectBytes(estimateFromFirstRow(text.text().size(), build.opening.size(),
-                                                        build.rowCount, build.closing.size()));
+            build.sink.expectBytes(estimateFromFirstRow(
+                text.text().size() + counterGrowth(build.columns, values, build.rowCount),
+                build.opening.size(), build.rowCount, build.closing.size()));
         text.handOnFullChunks();
         const std::int32_t done = row + 1;
         if (build.progress && done % progressInterval == 0 &&

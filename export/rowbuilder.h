@@ -27,7 +27,8 @@ inline constexpr std::size_t defaultChunkSize = std::size_t{4} << 20;
 // every column gets "exported" exactly once, also when building fails; the failure (std::bad_alloc
 // from a generator or for a text that would not fit, or what the sink or the progress throws) goes
 // on to the caller. Once the first row is built, the sink learns the size of all rows estimated
-// from it, so that a count whose text cannot fit is refused at once instead of after a long build.
+// from it, with every counter at its widest value of the build, so that a count whose text cannot
+// fit is refused at once instead of after a long build.
 // The text reaches the sink in chunks of exactly chunkSize bytes, the last one shorter. With
 // progress, every progressInterval rows are reported; when it answers that the user cancelled,
 // the build throws ExportCancelled. Every row also calls pulse().

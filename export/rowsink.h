@@ -21,7 +21,8 @@ struct WriteFailed {};
 class RowSink {
 public:
     virtual ~RowSink() = default;
-    // The whole text's size estimated from the first row; throws when it clearly cannot fit.
+    // The whole text's size estimated from the first row, its counters at their widest; throws
+    // when it cannot fit.
     virtual void expectBytes(std::uint64_t estimate) = 0;
     // The next bytes of the text.
     virtual void write(std::string_view chunk) = 0;

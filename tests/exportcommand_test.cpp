@@ -2,19 +2,25 @@
 #include "app/exportcommand.h"
 #include "app/mainwindow.h"
 #include "columns/typetable.h"
+#include "core/exportprogress.h"
 #include "core/usernames.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/toolbarclicks.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -350,6 +356,72 @@ TEST_F(ExportCommandTest, ATargetThatIsNoFileIsRefusedAndTheBuildStillRuns) {
     EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
                                                           "getContent", "exported", "exported"}));
     EXPECT_TRUE(std::filesystem::is_directory(inFolder("folder.sql")));
+}
+
+TEST_F(ExportCommandTest, TheLongestNameTheFolderAllowsIsSavedAndReplaced) {
+    const std::string name = std::string(251, 'a') + ".sql"; // 255 bytes
+    exportTo(sql, {inFolder(name), 0});
+    dialogs.answers = {true};
+    exportTo(sql, {inFolder(name), 0});
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(readFile(inFolder(name)), twoSqlRows);
+    EXPECT_EQ(filesInFolder(), QStringList{QString::fromStdString(name)});
+}
+
+// Root's file, writable by all, exported as another user in a folder where that user may create
+// no file (0555), or may create one but not put it in the place of root's (1777, sticky).
+class InPlaceTest : public ExportCommandTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InPlaceTest, AWritableFileThatCannotBeReplacedIsWrittenWithoutAnError) {
+    if (const std::string why = test::whyNotAsNobody(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string shared = inFolder("shared");
+    ASSERT_EQ(chmod(folder.path().toStdString().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    writeFile(shared + "/data.sql", "earlier");
+    ASSERT_EQ(chmod((shared + "/data.sql").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(shared.c_str(), static_cast<mode_t>(GetParam())), 0);
+    dialogs.answers = {true};
+    {
+        const test::AsNobody nobody;
+        exportTo(sql, {shared + "/data.sql", 0});
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(readFile(shared + "/data.sql"), twoSqlRows);
+    EXPECT_EQ(QDir(QString::fromStdString(shared)).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"data.sql"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, InPlaceTest, ::testing::Values(0555, 01777));
+
+// Answers that the user cancelled once the export has waited a while, so that an export waiting
+// for a target that never comes ends.
+class PatientProgress final : public ExportProgress {
+public:
+    bool rowsDone(std::int32_t, std::int32_t) override { return true; }
+    bool stillRunning() override { return ++checks_ < 20; }
+
+private:
+    int checks_ = 0;
+};
+
+// A device node of a number no driver serves (60, kept for local use) cannot be opened (ENXIO),
+// as /dev/tty without a controlling terminal.
+TEST_F(ExportCommandTest, ADeviceThatCannotBeOpenedIsReportedAtOnceAndTheBuildStillRuns) {
+    if (mknod(inFolder("device.sql").c_str(), S_IFCHR | 0600, makedev(60, 0)) != 0)
+        GTEST_SKIP() << "the process may not make device nodes";
+    if (const int fd = open(inFolder("device.sql").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+        close(fd);
+        GTEST_SKIP() << "a driver serves device number 60 here";
+    }
+    dialogs.makeProgress = [](const std::string&) { return std::make_unique<PatientProgress>(); };
+    exportTo(sql, {inFolder("device.sql"), 0});
+
+    EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
+                                                            "Can't create file.\nDisk error."}}));
+    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
+                                                          "getContent", "exported", "exported"}));
 }
 
 TEST_F(ExportCommandTest, AWriteThatFailsMidStreamEndsTheBuildAndLeavesTheEarlierFile) {

@@ -1,17 +1,25 @@
-// The file target of an export: temporary file and replacement, kept attributes, FIFOs and devices,
-// refused targets, failures and cancels, the disk-space check.
+// The file target of an export: temporary file and replacement, kept attributes, files written in
+// place, links, FIFOs and devices, refused targets, failures and cancels, the disk-space check.
 #include "core/pulse.h"
 #include "export/filesink.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/otheruser.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +28,7 @@ namespace rowsmith {
 namespace {
 
 namespace fs = std::filesystem;
+using test::AsNobody;
 using test::FileSizeLimit;
 using test::readFile;
 
@@ -34,9 +43,9 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     std::string path(const char* name) const { return (folder_ / name).string(); }
-    std::vector<std::string> filesInFolder() const {
+    std::vector<std::string> filesInFolder(const char* subfolder = "") const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
+        for (const auto& entry : fs::directory_iterator(folder_ / subfolder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -136,6 +145,134 @@ TEST_F(FileSinkTest, ALinkKeepsPointingToTheReplacedFile) {
     EXPECT_EQ(readFile(path("real.sql")), threeChunksText);
 }
 
+// The links are relative, so each counts from its own folder.
+TEST_F(FileSinkTest, ALinkToNothingCreatesItsTargetInThatTargetsFolderAndStaysALink) {
+    fs::create_directory(path("elsewhere"));
+    fs::create_symlink("elsewhere/new.sql", path("link.sql"));
+    fs::create_symlink("link.sql", path("chain.sql"));
+    FileSink sink(path("chain.sql"));
+    writeChunks(sink, threeChunks);
+    sink.commit();
+
+    EXPECT_TRUE(fs::is_symlink(path("chain.sql")));
+    EXPECT_TRUE(fs::is_symlink(path("link.sql")));
+    EXPECT_EQ(readFile(path("elsewhere/new.sql")), threeChunksText);
+    EXPECT_EQ(filesInFolder("elsewhere"), std::vector<std::string>{"new.sql"});
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"chain.sql", "elsewhere", "link.sql"}));
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string whole;
+    for (int i = 0; i < times; ++i)
+        whole += text;
+    return whole;
+}
+
+class LongNameTest : public FileSinkTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LongNameTest, ANameAsLongAsTheFolderAllowsIsCreatedAndThenReplaced) {
+    const std::string target = (folder_ / GetParam()).string();
+    for (const std::string& text : {std::string("earlier"), threeChunksText}) {
+        FileSink sink(target);
+        sink.write(text);
+        sink.commit();
+        EXPECT_EQ(readFile(target), text);
+    }
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{GetParam()});
+}
+
+// 255 bytes, the longest name of the usual file systems, and 83 three-byte CJK characters.
+INSTANTIATE_TEST_SUITE_P(Names, LongNameTest,
+                         ::testing::Values(std::string(251, 'a') + ".sql",
+                                           repeated("\xE6\x95\xB0", 83) + ".sql"),
+                         [](const auto& name) {
+                             return std::to_string(name.param.size()) + "Bytes";
+                         });
+
+// Every extended attribute of the file at path, by name.
+std::map<std::string, std::string> extendedAttributes(const std::string& path) {
+    std::string names(4096, '\0');
+    const ssize_t listed = listxattr(path.c_str(), names.data(), names.size());
+    names.resize(listed > 0 ? static_cast<std::size_t>(listed) : 0);
+    std::map<std::string, std::string> attributes;
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        std::string value(4096, '\0');
+        const ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
+        value.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+TEST_F(FileSinkTest, AReplacedFileKeepsItsAccessListAndItsOtherExtendedAttributes) {
+    writeFile(path("data.sql"), "earlier");
+    ASSERT_EQ(chmod(path("data.sql").c_str(), 0640), 0);
+    if (setxattr(path("data.sql").c_str(), "user.origin", "test", 4, 0) != 0)
+        GTEST_SKIP() << "the file system refuses user attributes: " << std::strerror(errno);
+    const std::string grant = "setfacl -m u:nobody:rw,g:nogroup:r " + path("data.sql");
+    if (std::system(grant.c_str()) != 0)
+        GTEST_SKIP() << "no access lists here: setfacl (Debian package acl) is missing, or the "
+                        "file system or the user nobody is";
+    const auto before = extendedAttributes(path("data.sql"));
+    ASSERT_EQ(before.count("system.posix_acl_access"), 1u);
+
+    FileSink sink(path("data.sql"));
+    writeChunks(sink, threeChunks);
+    sink.commit();
+
+    EXPECT_EQ(extendedAttributes(path("data.sql")), before);
+    struct stat status {};
+    ASSERT_EQ(stat(path("data.sql").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0660u) << "the group bits show the access list's mask";
+    EXPECT_EQ(readFile(path("data.sql")), threeChunksText);
+}
+
+// Root's file, writable by all, in a folder where another user may create no file (0555), or may
+// create one but not put it in the place of root's (1777, sticky).
+class InPlaceTest : public FileSinkTest, public ::testing::WithParamInterface<mode_t> {
+protected:
+    void SetUp() override {
+        FileSinkTest::SetUp();
+        if (const std::string why = test::whyNotAsNobody(); !why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+        fs::create_directory(path("shared"));
+        writeFile(target(), "earlier");
+        ASSERT_EQ(chmod(target().c_str(), 0666), 0);
+        ASSERT_EQ(chmod(path("shared").c_str(), GetParam()), 0);
+    }
+    std::string target() const { return path("shared/data.sql"); }
+};
+
+TEST_P(InPlaceTest, AWritableFileThatCannotBeReplacedIsWrittenInPlace) {
+    {
+        const AsNobody nobody;
+        FileSink sink(target());
+        writeChunks(sink, threeChunks);
+        sink.commit();
+    }
+    EXPECT_EQ(readFile(target()), threeChunksText);
+    EXPECT_EQ(filesInFolder("shared"), std::vector<std::string>{"data.sql"});
+    struct stat status {};
+    ASSERT_EQ(stat(target().c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u) << "the file stays root's";
+}
+
+TEST_P(InPlaceTest, AFileWrittenInPlaceIsEmptiedOnlyOnceTheTextComes) {
+    const AsNobody nobody;
+    {
+        FileSink sink(target());
+        sink.expectBytes(100);
+    }
+    EXPECT_EQ(readFile(target()), "earlier") << "an export that ends before any byte";
+    FileSink sink(target());
+    sink.commit();
+    EXPECT_EQ(readFile(target()), "") << "an empty text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, InPlaceTest, ::testing::Values(0555, 01777));
+
 TEST_F(FileSinkTest, AFifoWithAReaderGetsTheWholeTextAndStaysAFifo) {
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
     // More than a pipe holds, so the writer has to wait for the reader.
@@ -180,6 +317,28 @@ TEST_F(FileSinkTest, ACharacterDeviceIsWrittenDirectlyAndNeverReplaced) {
     EXPECT_EQ(targetKind("/dev/null"), TargetKind::Stream);
 }
 
+// In a process of its own without a controlling terminal, /dev/tty cannot be opened (ENXIO); only
+// a FIFO without reader is waited for.
+TEST_F(FileSinkTest, ADeviceThatCannotBeOpenedIsRefusedAtOnce) {
+    fs::create_symlink("/dev/tty", path("tty.sql"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setsid();
+        try {
+            FileSink sink(path("tty.sql"));
+        } catch (const CreateFailed&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the device was taken for a FIFO waiting for a reader";
+    EXPECT_TRUE(fs::is_symlink(path("tty.sql")));
+}
+
 // A UNIX socket bound at path; -1 when it cannot be made.
 int bindSocket(const std::string& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -217,6 +376,19 @@ TEST_F(FileSinkTest, AnEstimateBeyondTheFreeSpaceIsRefusedAndAFittingOneIsNot) {
     EXPECT_THROW(sink.expectBytes(std::uint64_t{1} << 60), NotEnoughDiskSpace);
     EXPECT_NO_THROW(FileSink("/dev/null").expectBytes(std::uint64_t{1} << 60))
         << "a stream has no size limit to check";
+}
+
+// With a quarter GiB of leeway either side, for other programs writing meanwhile.
+TEST_F(FileSinkTest, AnEstimateThatWouldLeaveLessThanAGibibyteFreeIsRefused) {
+    constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
+    FileSink sink(path("data.sql"));
+    struct statvfs fileSystem {};
+    ASSERT_EQ(statvfs(folder_.c_str(), &fileSystem), 0);
+    const std::uint64_t free = std::uint64_t{fileSystem.f_bavail} * fileSystem.f_frsize;
+    if (free < 2 * gibibyte)
+        GTEST_SKIP() << "less than 2 GiB free here";
+    EXPECT_NO_THROW(sink.expectBytes(free - gibibyte - gibibyte / 4));
+    EXPECT_THROW(sink.expectBytes(free - gibibyte + gibibyte / 4), NotEnoughDiskSpace);
 }
 
 TEST_F(FileSinkTest, AFailedWriteStopsTheStreamAndLeavesTheEarlierFile) {

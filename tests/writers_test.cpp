@@ -1,8 +1,10 @@
 // buildSql and buildXml of a real column table whose columns give scripted values.
 #include "columns/columntable.h"
+#include "columns/typetable.h"
 #include "export/rowsink.h"
 #include "export/sqlwriter.h"
 #include "export/xmlwriter.h"
+#include "generators/countergenerators.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/xmlreader.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 
 #include <QByteArray>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -280,6 +283,53 @@ INSTANTIATE_TEST_SUITE_P(WritersAndChunkSizes, ChunkedBuildTest,
                                            ChunkCase{Writer::Xml, 1}, ChunkCase{Writer::Xml, 13},
                                            ChunkCase{Writer::Xml, 100},
                                            ChunkCase{Writer::Xml, 1 << 20}));
+
+struct CounterCase {
+    int type;
+    const char* start;
+    const char* rows;
+    std::size_t growth; // bytes the widest value has beyond the first
+};
+
+std::ostream& operator<<(std::ostream& out, const CounterCase& counter) {
+    return out << (counter.type == type::incremental ? "Incremental" : "Decremental") << " from "
+               << counter.start << ", " << counter.rows << " rows";
+}
+
+class CounterEstimateTest : public WriterTest, public ::testing::WithParamInterface<CounterCase> {
+protected:
+    RecordingSink xmlOf(const char* rows) {
+        setQuantity(rows);
+        RecordingSink sink;
+        writeXml(table, sink, nullptr, 1 << 20);
+        return sink;
+    }
+};
+
+// The widest value is the first or the last, or the smallest one where the count wraps around.
+TEST_P(CounterEstimateTest, CountersCountAtTheWidthOfTheirWidestValue) {
+    addColumns({"id", "note"});
+    scriptColumns(table, {{"x"}, {"fixed"}});
+    table.rows()[0]->typeList->setCurrentIndex(GetParam().type);
+    table.rows()[0]->column->state<CounterState>().startField->setText(GetParam().start);
+    const std::string oneRow = xmlOf("1").text();
+    const std::size_t frame = std::string("<mytable></mytable>").size();
+    const std::uint64_t rows = std::stoull(GetParam().rows);
+
+    EXPECT_EQ(
+        xmlOf(GetParam().rows).estimates,
+        (std::vector<std::uint64_t>{(oneRow.size() - frame + GetParam().growth) * rows + frame}));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartsAndCounts, CounterEstimateTest,
+                         ::testing::Values(CounterCase{type::incremental, "1", "1000", 3},
+                                           CounterCase{type::incremental, "-5", "200", 1},
+                                           CounterCase{type::incremental, "-100", "50", 0},
+                                           CounterCase{type::incremental, "2147483646", "3", 1},
+                                           CounterCase{type::decremental, "5", "10", 1},
+                                           CounterCase{type::decremental, "1000", "991", 0},
+                                           CounterCase{type::decremental, "-2147483647", "3", 0},
+                                           CounterCase{type::decremental, "-99", "2", 1}));
 
 TEST_F(WriterTest, ARowCountOfZeroTellsTheSinkNoEstimateAndStillEndsTheText) {
     addColumns({"id"});
