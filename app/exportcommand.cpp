@@ -3,11 +3,9 @@
 #include "app/utf8textmimedata.h"
 #include "core/dialogs.h"
 #include "core/exportprogress.h"
-#include "core/pulse.h"
 #include "core/usernames.h"
 #include "export/filesink.h"
-#include "export/sqlwriter.h"
-#include "export/xmlwriter.h"
+#include "export/writers.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +19,8 @@ namespace rowsmith {
 
 namespace {
 
-using TextWriter = void (*)(const ColumnTable&, RowSink&, ExportProgress*, std::size_t);
+using TextWriter = void (*)(const ColumnTable&, RowSink&, ExportProgress*,
+                            const std::function<void()>&, std::size_t);
 
 struct ExportKindSettings {
     const char* initialFileName;
@@ -97,18 +96,12 @@ Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choi
     return {Destination::Kind::file, path, folderOf(path)};
 }
 
-// Builds the text into sink, then runs finish, under a progress window whose Cancel ends both
-// with ExportCancelled. The window is gone once this returns or throws.
+// Builds the text into sink on the worker threads, then runs finish there, while a progress window
+// with Cancel shows how far the build is. The window is gone once this returns or throws.
 void build(const ExportKindSettings& kind, const ColumnTable& table, RowSink& sink,
            const std::function<void()>& finish = {}) {
     const std::unique_ptr<ExportProgress> progress = dialogs().exportProgress(kind.progressText);
-    const ScopedPulse pulse([&progress] {
-        if (progress && !progress->stillRunning())
-            throw ExportCancelled();
-    });
-    kind.write(table, sink, progress.get(), defaultChunkSize);
-    if (finish)
-        finish();
+    kind.write(table, sink, progress.get(), finish, defaultChunkSize);
 }
 
 void exportToClipboard(const ExportKindSettings& kind, const ColumnTable& table) {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace rowsmith {
 
@@ -15,11 +16,6 @@ ExportProgressDialog::ExportProgressDialog(QString text, std::chrono::millisecon
 
 ExportProgressDialog::~ExportProgressDialog() = default;
 
-namespace {
-// Repainting more often than this shows nothing new and slows the build.
-constexpr qint64 repaintEveryMilliseconds = 40;
-} // namespace
-
 void ExportProgressDialog::started(std::int32_t total) {
     total_ = total;
 }
@@ -27,24 +23,29 @@ void ExportProgressDialog::started(std::int32_t total) {
 bool ExportProgressDialog::rowsDone(std::int32_t done, std::int32_t total) {
     done_ = done;
     total_ = total;
-    return stillRunning();
-}
-
-bool ExportProgressDialog::stillRunning() {
     if (!dialog_) {
         if (sinceStart_.elapsed() < showAfter_.count())
             return true;
         open();
-    } else if (sinceRepaint_.elapsed() < repaintEveryMilliseconds) {
-        return true;
     }
-    sinceRepaint_.start();
     dialog_->setLabelText(QStringLiteral("%1\n%2 of %3 rows").arg(text_).arg(done_).arg(total_));
     dialog_->setRange(0, std::max(total_, 1));
     dialog_->setValue(done_);
-    // Repaints the dialog and delivers the click on Cancel.
-    QCoreApplication::processEvents();
     return !dialog_->wasCanceled();
+}
+
+void ExportProgressDialog::waitFor(RunningBuild& build, std::int32_t total) {
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (build.waitFor(std::chrono::milliseconds(0)))
+            return loop.quit();
+        if (!rowsDone(build.rowsDone(), total))
+            build.cancel();
+    });
+    tick.start(progressPeriod);
+    if (!build.waitFor(std::chrono::milliseconds(0)))
+        loop.exec();
 }
 
 void ExportProgressDialog::open() {

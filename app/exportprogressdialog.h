@@ -12,10 +12,10 @@ class QProgressDialog;
 
 namespace rowsmith {
 
-// The progress of a long export as a modal window with Cancel. It appears once the export has run
-// for half a second; from then on every report and every check-in repaints it and lets the
-// desktop know the program is alive. Being modal, it keeps the column table unchanged while the
-// build runs.
+// The progress of a long export as a modal window with Cancel. While the worker threads build the
+// rows, the GUI thread waits in its event loop, so the window stays alive; the window appears once
+// the export has run for half a second and from then on shows every report. Being modal, it keeps
+// the column table out of reach of keys and clicks while the build runs.
 class ExportProgressDialog final : public ExportProgress {
 public:
     static constexpr std::chrono::milliseconds defaultDelay{500};
@@ -25,7 +25,8 @@ public:
 
     void started(std::int32_t total) override;
     bool rowsDone(std::int32_t done, std::int32_t total) override;
-    bool stillRunning() override;
+    // Runs the event loop until the build has ended, reporting its rows every progressPeriod.
+    void waitFor(RunningBuild& build, std::int32_t total) override;
 
 private:
     void open();
@@ -33,7 +34,6 @@ private:
     QString text_;
     std::chrono::milliseconds showAfter_;
     QElapsedTimer sinceStart_;
-    QElapsedTimer sinceRepaint_;
     std::int32_t done_ = 0;
     std::int32_t total_ = 0;
     std::unique_ptr<QProgressDialog> dialog_;

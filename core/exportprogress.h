@@ -1,15 +1,28 @@
 #pragma once
 
-// How a long export reports its progress: the builder tells every few thousand rows how far it
-// is, the export checks in by time in between, and both learn whether the user has cancelled.
+// How a long export reports its progress. The rows are built on worker threads; the thread that
+// started the export waits for them, shows how far they are, and stops them when the user cancels.
 
+#include <chrono>
 #include <cstdint>
 
 namespace rowsmith {
 
-// Rows between two progress reports: rare enough to cost nothing, often enough to keep a window
-// responsive.
-inline constexpr std::int32_t progressInterval = 4096;
+// What the waiting thread sees of a build running on other threads.
+class RunningBuild {
+public:
+    virtual ~RunningBuild() = default;
+    // Waits at most timeout for the build to end; true once it has ended.
+    virtual bool waitFor(std::chrono::milliseconds timeout) = 0;
+    // Rows built so far.
+    virtual std::int32_t rowsDone() const = 0;
+    // Asks the build to stop soon; it then ends with ExportCancelled.
+    virtual void cancel() = 0;
+};
+
+// How often a waiting thread reports progress: often enough to look smooth and to take a Cancel
+// at once, rarely enough to cost nothing.
+inline constexpr std::chrono::milliseconds progressPeriod{20};
 
 class ExportProgress {
 public:
@@ -18,12 +31,12 @@ public:
     virtual void started(std::int32_t total) { (void)total; }
     // done of total rows are built; false when the user cancelled the export.
     virtual bool rowsDone(std::int32_t done, std::int32_t total) = 0;
-    // Called every few dozen milliseconds while the export runs, also between reports and while
-    // it waits for its target; false when the user cancelled the export.
-    virtual bool stillRunning() { return true; }
+    // Waits until the build has ended, reporting its rows every progressPeriod and cancelling it
+    // when a report answers false. This blocks the thread; a window waits in its event loop.
+    virtual void waitFor(RunningBuild& build, std::int32_t total);
 };
 
-// Thrown out of a build whose progress answered false; nothing of it is delivered.
+// Thrown out of a build that was cancelled; nothing of it is delivered.
 struct ExportCancelled {};
 
 } // namespace rowsmith

@@ -25,18 +25,14 @@ bool isPlainSqlString(std::string_view value) {
     return isPlain(value, [](ByteVector bytes) { return (bytes == '\'') | (bytes == '\\'); });
 }
 
-constexpr std::string_view statementEnd = "); \r\n";
-
-// The statement with every value edited as it needs.
-void appendEditedStatement(std::string& out, std::string_view head,
-                           std::span<const std::string> values) {
-    out += head;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        appendSqlString(out, values[i]);
-    }
-    out += statementEnd;
+// Quotes a value appended at from, the bytes of a string literal between its apostrophes.
+void quoteSqlString(std::string& out, std::size_t from, std::string& scratch) {
+    const std::string_view value = std::string_view(out).substr(from);
+    if (isPlainSqlString(value))
+        return;
+    scratch.assign(value);
+    out.resize(from);
+    appendEdited(out, scratch, sqlStringEdit);
 }
 
 } // namespace
@@ -56,39 +52,23 @@ void appendSqlIdentifier(std::string& out, std::string_view name) {
     out += '`';
 }
 
-std::string sqlStatementHead(std::string_view table, const std::vector<std::string>& columns) {
-    std::string head = "INSERT ";
-    appendSqlIdentifier(head, table);
-    head += " (";
+RowFormat sqlRowFormat(std::string_view table, const std::vector<std::string>& columns) {
+    RowFormat format;
+    format.rowStart = "INSERT ";
+    appendSqlIdentifier(format.rowStart, table);
+    format.rowStart += " (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0)
-            head += ',';
-        appendSqlIdentifier(head, columns[i]);
+            format.rowStart += ',';
+        appendSqlIdentifier(format.rowStart, columns[i]);
     }
-    head += ") VALUES(";
-    return head;
-}
-
-// A statement of plain values (the usual case) is copied into room made for all of it at once.
-void appendSqlStatement(std::string& out, std::string_view head,
-                        std::span<const std::string> values) {
-    std::size_t size = head.size() + statementEnd.size() + values.size() * 3;
-    for (const std::string& value : values) {
-        if (!isPlainSqlString(value))
-            return appendEditedStatement(out, head, values);
-        size += value.size();
-    }
-    // No comma before the first value.
-    char* at = appendRoom(out, values.empty() ? size : size - 1);
-    at = put(at, head);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            *at++ = ',';
-        *at++ = '\'';
-        at = put(at, values[i]);
-        *at++ = '\'';
-    }
-    put(at, statementEnd);
+    format.rowStart += ") VALUES(";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        format.valueStarts.emplace_back(i == 0 ? "'" : ",'");
+    format.valueEnd = "'";
+    format.rowEnd = "); \r\n";
+    format.quoteValue = quoteSqlString;
+    return format;
 }
 
 } // namespace rowsmith

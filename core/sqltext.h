@@ -1,10 +1,10 @@
 #pragma once
 
 // The text of the SQL script: one INSERT statement per generated row, loadable into MariaDB and
-// MySQL whatever the names and values hold. buildSql (export/sqlwriter.h) puts these pieces
-// together.
+// MySQL whatever the names and values hold.
 
-#include <span>
+#include "core/rowformat.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +18,8 @@ void appendSqlString(std::string& out, std::string_view value);
 // Appends a quoted identifier: the name between backticks, with every backtick doubled.
 void appendSqlIdentifier(std::string& out, std::string_view name);
 
-// What every statement of one export begins with: "INSERT `table` (`a`,`b`) VALUES(".
-std::string sqlStatementHead(std::string_view table, const std::vector<std::string>& columns);
-
-// Appends one statement: the head, the values as string literals separated by commas, "); \r\n".
-void appendSqlStatement(std::string& out, std::string_view head,
-                        std::span<const std::string> values);
+// The statements of one export: "INSERT `table` (`a`,`b`) VALUES(", the values as string literals
+// separated by commas, "); \r\n".
+RowFormat sqlRowFormat(std::string_view table, const std::vector<std::string>& columns);
 
 } // namespace rowsmith

@@ -78,23 +78,14 @@ bool isPlainXmlValue(std::string_view value) {
     });
 }
 
-// The pieces of a row element around its attributes and their values.
-constexpr std::string_view elementStart = "<line ";
-constexpr std::string_view valueStart = "=\"";
-constexpr std::string_view valueEnd = "\" ";
-constexpr std::string_view elementEnd = "/>";
-
-// The element with every value edited as it needs.
-void appendEditedElement(std::string& out, const std::vector<std::string>& attributeNames,
-                         std::span<const std::string> values) {
-    out += elementStart;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        out += attributeNames[i];
-        out += valueStart;
-        appendXmlAttributeValue(out, values[i]);
-        out += valueEnd;
-    }
-    out += elementEnd;
+// Quotes a value appended at from, the text between the double quotes of an attribute.
+void quoteXmlAttributeValue(std::string& out, std::size_t from, std::string& scratch) {
+    const std::string_view value = std::string_view(out).substr(from);
+    if (isPlainXmlValue(value))
+        return;
+    scratch.assign(value);
+    out.resize(from);
+    appendEdited(out, scratch, xmlAttributeEdit);
 }
 
 } // namespace
@@ -137,23 +128,18 @@ void appendXmlAttributeValue(std::string& out, std::string_view value) {
         appendEdited(out, value, xmlAttributeEdit);
 }
 
-// An element of plain values (the usual case) is copied into room made for all of it at once.
-void appendXmlRowElement(std::string& out, const std::vector<std::string>& attributeNames,
-                         std::span<const std::string> values) {
-    std::size_t size = elementStart.size() + elementEnd.size();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!isPlainXmlValue(values[i]))
-            return appendEditedElement(out, attributeNames, values);
-        size += attributeNames[i].size() + valueStart.size() + values[i].size() + valueEnd.size();
-    }
-    char* at = put(appendRoom(out, size), elementStart);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        at = put(at, attributeNames[i]);
-        at = put(at, valueStart);
-        at = put(at, values[i]);
-        at = put(at, valueEnd);
-    }
-    put(at, elementEnd);
+RowFormat xmlRowFormat(std::string_view table, const std::vector<std::string>& columns) {
+    RowFormat format;
+    const std::string root = xmlName(table);
+    format.opening = "<" + root + ">";
+    format.rowStart = "<line ";
+    for (const std::string& name : xmlAttributeNames(columns))
+        format.valueStarts.push_back(name + "=\"");
+    format.valueEnd = "\" ";
+    format.rowEnd = "/>";
+    format.closing = "</" + root + ">";
+    format.quoteValue = quoteXmlAttributeValue;
+    return format;
 }
 
 } // namespace rowsmith

@@ -2,9 +2,10 @@
 
 // The XML document: one line, a root element named after the table holding one empty element
 // "line" per generated row, with one attribute per column. Well-formed whatever the names and
-// values hold. buildXml (export/xmlwriter.h) puts these pieces together.
+// values hold. xmlRowFormat puts these pieces together.
 
-#include <span>
+#include "core/rowformat.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,9 @@ std::vector<std::string> xmlAttributeNames(const std::vector<std::string>& colum
 // bytes that are not UTF-8, U+FFFE and U+FFFF).
 void appendXmlAttributeValue(std::string& out, std::string_view value);
 
-// Appends one row element: "<line ", name="value" and a blank for every column, "/>".
-void appendXmlRowElement(std::string& out, const std::vector<std::string>& attributeNames,
-                         std::span<const std::string> values);
+// The document of one export: "<table>", per row "<line ", name="value" and a blank for every
+// column,
+// "/>", and "</table>", with the names made by xmlName and xmlAttributeNames.
+RowFormat xmlRowFormat(std::string_view table, const std::vector<std::string>& columns);
 
 } // namespace rowsmith

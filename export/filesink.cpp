@@ -1,6 +1,6 @@
 #include "export/filesink.h"
 
-#include "core/pulse.h"
+#include "core/exportprogress.h"
 
 #include <cerrno>
 #include <chrono>
@@ -21,7 +21,7 @@ namespace rowsmith {
 namespace {
 
 // How long the writer sleeps between two looks at a FIFO without reader or a full pipe, and how
-// long write() waits for room in the queue before it pulses.
+// long a wait for the writer lasts before it looks at the build's stop flag.
 constexpr int retryMilliseconds = 20;
 constexpr auto queueWait = std::chrono::milliseconds(retryMilliseconds);
 
@@ -259,11 +259,8 @@ void FileSink::expectBytes(std::uint64_t estimate) {
 // Waits while the queue is full; throws WriteFailed once the writer has failed.
 void FileSink::waitForRoom(std::unique_lock<std::mutex>& lock) {
     while (queue_.size() >= queuedChunks_ && !failed_) {
-        if (changed_.wait_for(lock, queueWait) == std::cv_status::timeout) {
-            lock.unlock();
-            pulseNow();
-            lock.lock();
-        }
+        if (changed_.wait_for(lock, queueWait) == std::cv_status::timeout)
+            throwIfStopped();
     }
     if (failed_)
         throw WriteFailed();
@@ -316,16 +313,22 @@ void FileSink::commit() {
     committed_ = true;
 }
 
-// Waits on the writer thread with the lock released for every pulse.
+// Waits on the writer thread, as long as the build is not stopped.
 void FileSink::waitUntil(const std::function<bool()>& ready) {
     std::unique_lock lock(mutex_);
     while (!ready()) {
-        if (changed_.wait_for(lock, queueWait) == std::cv_status::timeout) {
-            lock.unlock();
-            pulseNow();
-            lock.lock();
-        }
+        if (changed_.wait_for(lock, queueWait) == std::cv_status::timeout)
+            throwIfStopped();
     }
+}
+
+void FileSink::watchStop(const std::atomic<bool>& stop) {
+    stop_ = &stop;
+}
+
+void FileSink::throwIfStopped() const {
+    if (stop_ && stop_->load())
+        throw ExportCancelled();
 }
 
 void FileSink::runWriter() {

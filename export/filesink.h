@@ -4,6 +4,7 @@
 
 #include "export/rowsink.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +33,8 @@ enum class TargetKind {
 TargetKind targetKind(const std::string& path);
 
 // Writes the text into the target at path on a thread of its own, which takes the chunks through
-// a small bounded queue; while the queue is full, write() waits and calls pulseNow(), so the
-// pulse handler can end the wait with an exception.
+// a small bounded queue; while the queue is full, write() waits, and it ends the wait with
+// ExportCancelled once the build's stop flag (watchStop) is set.
 //
 // A new or existing file is written into a temporary file with a short hidden name in the same
 // folder, which takes the place of the target in commit() once every byte is on disk. It gets the
@@ -61,6 +62,7 @@ public:
     void take(std::string& chunk) override;
     // Waits until everything is written and puts the file in place; throws WriteFailed.
     void commit();
+    void watchStop(const std::atomic<bool>& stop) override;
 
 private:
     void openFile();
@@ -75,6 +77,7 @@ private:
     std::string nextChunk(bool& last);
     void waitUntil(const std::function<bool()>& ready);
     void waitForRoom(std::unique_lock<std::mutex>& lock);
+    void throwIfStopped() const;
     std::string spareBuffer();
     void fail();
     void finishFile();
@@ -89,6 +92,7 @@ private:
     std::uint64_t writtenBytes_ = 0; // by the writer thread
     std::size_t queuedChunks_;
 
+    const std::atomic<bool>* stop_ = nullptr;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> queue_;

@@ -7,6 +7,7 @@
 #include "core/memorybudget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -29,6 +30,9 @@ public:
     // The next bytes of the text, in a buffer the sink may keep instead of copying it; chunk
     // then holds another buffer, with any content, for the caller to reuse.
     virtual void take(std::string& chunk) { write(chunk); }
+    // The flag that stops the build: a sink that waits for its target looks at it now and then
+    // and throws ExportCancelled once it is set.
+    virtual void watchStop(const std::atomic<bool>& stop) { (void)stop; }
 };
 
 // For an export without a destination: the generators are driven, the text is dropped.

@@ -109,11 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The whole statement.
-    const std::string head = rowsmith::sqlStatementHead(table, columns);
+    const rowsmith::RowFormat format = rowsmith::sqlRowFormat(table, columns);
     std::string statement = "x";
-    rowsmith::appendSqlStatement(statement, head, values);
-    if (statement.compare(0, 1 + head.size(), "x" + head) != 0)
-        propertyFailed(target, "appendSqlStatement does not append the head as it is: " +
+    rowsmith::appendRow(statement, format, values);
+    if (statement.compare(0, 1 + format.rowStart.size(), "x" + format.rowStart) != 0)
+        propertyFailed(target, "appendRow does not append the statement's start as it is: " +
                                    quoted(statement));
     statement.erase(0, 1);
     if (!statement.starts_with("INSERT ") || !statement.ends_with("); \r\n"))

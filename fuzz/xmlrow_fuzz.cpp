@@ -222,9 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        quoted(expectedNameList[i]));
     }
 
-    std::string document = "<root>";
-    rowsmith::appendXmlRowElement(document, names, values);
-    document += "</root>";
+    const rowsmith::RowFormat format = rowsmith::xmlRowFormat("root", columns);
+    std::string document = format.opening;
+    rowsmith::appendRow(document, format, values);
+    document += format.closing;
     if (document.find_first_of("\r\n") != std::string::npos)
         propertyFailed(target, "the row is not on one line: " + quoted(document));
 

@@ -399,8 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, InPlaceTest, ::testing::Values(0555, 01777));
 // for a target that never comes ends.
 class PatientProgress final : public ExportProgress {
 public:
-    bool rowsDone(std::int32_t, std::int32_t) override { return true; }
-    bool stillRunning() override { return ++checks_ < 20; }
+    bool rowsDone(std::int32_t, std::int32_t) override { return ++checks_ < 20; }
 
 private:
     int checks_ = 0;

@@ -89,25 +89,24 @@ TEST(SqlText, IdentifiersDoubleBackticksOnly) {
 
 TEST(SqlText, StatementsKeepEveryPieceAlsoWithoutColumns) {
     std::string out;
-    appendSqlStatement(out, sqlStatementHead("mytable", {"id", "name"}),
-                       std::vector<std::string>{"1", "Tom"});
-    appendSqlStatement(out, sqlStatementHead("", {}), {});
+    appendRow(out, sqlRowFormat("mytable", {"id", "name"}), std::vector<std::string>{"1", "Tom"});
+    appendRow(out, sqlRowFormat("", {}), {});
     EXPECT_EQ(out, "INSERT `mytable` (`id`,`name`) VALUES('1','Tom'); \r\n"
                    "INSERT `` () VALUES(); \r\n");
 }
 
 // A statement is the head, the values as string literals with commas between them, and its end.
 TEST(SqlText, StatementsAreTheirValuesAsStringLiterals) {
-    const std::string head = sqlStatementHead("t", {"a", "b", "c", "d"});
+    const RowFormat format = sqlRowFormat("t", {"a", "b", "c", "d"});
     for (const auto& row : randomRows()) {
-        std::string expected = "<" + head;
+        std::string expected = "<INSERT `t` (`a`,`b`,`c`,`d`) VALUES(";
         for (std::size_t i = 0; i < row.size(); ++i) {
             expected += i > 0 ? "," : "";
             appendSqlString(expected, row[i]);
         }
         expected += "); \r\n";
         std::string out = "<";
-        appendSqlStatement(out, head, row);
+        appendRow(out, format, row);
         ASSERT_EQ(out, expected);
     }
 }
@@ -204,14 +203,16 @@ TEST(XmlText, AttributeValuesChangeExactlyForTheSpecialBytesAtEveryPosition) {
 
 TEST(XmlText, RowElementsEndEveryAttributeWithABlank) {
     std::string out;
-    appendXmlRowElement(out, {"Column1", "Column2"}, std::vector<std::string>{"1", "<Tom>"});
-    appendXmlRowElement(out, {}, {});
+    appendRow(out, xmlRowFormat("t", {"Column 1", "Column 2"}),
+              std::vector<std::string>{"1", "<Tom>"});
+    appendRow(out, xmlRowFormat("t", {}), {});
     EXPECT_EQ(out, "<line Column1=\"1\" Column2=\"&lt;Tom&gt;\" /><line />");
 }
 
 // A row element is its names with their values as attribute values, each followed by a blank.
 TEST(XmlText, RowElementsAreTheirValuesAsAttributeValues) {
     const std::vector<std::string> names = {"a", "bb", "c_1", "d"};
+    const RowFormat format = xmlRowFormat("t", names);
     for (const auto& row : randomRows()) {
         std::string expected = "<<line ";
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -221,7 +222,7 @@ TEST(XmlText, RowElementsAreTheirValuesAsAttributeValues) {
         }
         expected += "/>";
         std::string out = "<";
-        appendXmlRowElement(out, names, row);
+        appendRow(out, format, row);
         ASSERT_EQ(out, expected);
     }
 }

@@ -3,7 +3,7 @@
 #include "columns/typetable.h"
 #include "core/usernames.h"
 #include "core/wordlists.h"
-#include "export/sqlwriter.h"
+#include "export/writers.h"
 #include "generators/countergenerators.h"
 #include "generators/loremipsum.h"
 #include "generators/rangegenerators.h"

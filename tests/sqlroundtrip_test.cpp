@@ -156,11 +156,11 @@ std::string mismatches(const std::vector<std::string>& values,
 
 // One statement per value, with the value's sequence number in the column seq.
 std::string scriptOf(const std::vector<std::string>& values) {
-    const std::string head = sqlStatementHead("t", {"seq", "v"});
+    const RowFormat format = sqlRowFormat("t", {"seq", "v"});
     std::string script;
     for (std::size_t seq = 0; seq < values.size(); ++seq) {
         const std::string row[] = {std::to_string(seq), values[seq]};
-        appendSqlStatement(script, head, row);
+        appendRow(script, format, row);
     }
     return script;
 }

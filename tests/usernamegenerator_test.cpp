@@ -2,7 +2,7 @@
 #include "columns/columntable.h"
 #include "columns/typetable.h"
 #include "core/usernames.h"
-#include "export/xmlwriter.h"
+#include "export/writers.h"
 #include "generators/columnobject.h"
 #include "generators/usernamegenerator.h"
 #include "tests/support/scriptedrandom.h"

@@ -2,8 +2,7 @@
 #include "columns/columntable.h"
 #include "columns/typetable.h"
 #include "export/rowsink.h"
-#include "export/sqlwriter.h"
-#include "export/xmlwriter.h"
+#include "export/writers.h"
 #include "generators/countergenerators.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
@@ -244,9 +243,9 @@ protected:
         restartScripts();
         RecordingSink sink;
         if (GetParam().writer == Writer::Sql)
-            writeSql(table, sink, nullptr, GetParam().chunkSize);
+            writeSql(table, sink, nullptr, {}, GetParam().chunkSize);
         else
-            writeXml(table, sink, nullptr, GetParam().chunkSize);
+            writeXml(table, sink, nullptr, {}, GetParam().chunkSize);
         return sink;
     }
 };
@@ -301,7 +300,7 @@ protected:
     RecordingSink xmlOf(const char* rows) {
         setQuantity(rows);
         RecordingSink sink;
-        writeXml(table, sink, nullptr, 1 << 20);
+        writeXml(table, sink, nullptr, {}, 1 << 20);
         return sink;
     }
 };
@@ -335,7 +334,7 @@ TEST_F(WriterTest, ARowCountOfZeroTellsTheSinkNoEstimateAndStillEndsTheText) {
     addColumns({"id"});
     setQuantity("0");
     RecordingSink sink;
-    writeXml(table, sink, nullptr, 4);
+    writeXml(table, sink, nullptr, {}, 4);
     EXPECT_TRUE(sink.estimates.empty());
     EXPECT_EQ(sink.text(), "<mytable></mytable>");
 }

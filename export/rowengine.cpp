@@ -1,0 +1,335 @@
+#include "export/rowengine.h"
+
+#include "core/random.h"
+#include "export/rowsink.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace rowsmith {
+
+namespace {
+
+constexpr std::int32_t defaultBlockRows = 2048;
+// How long a waiting worker sleeps before it looks at the stop flag again.
+constexpr std::chrono::milliseconds stopCheck{20};
+// Rows between two additions to the count of rows done.
+constexpr std::int64_t rowsPerReport = 256;
+
+std::optional<BuildShape>& shapeOverride() {
+    static std::optional<BuildShape> shape;
+    return shape;
+}
+
+// A seed of its own for every block: the finaliser of splitmix64 over the run's seed and the
+// block's number.
+std::uint64_t blockSeed(std::uint64_t seed, std::int64_t block) {
+    std::uint64_t x = seed + 0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(block + 1);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t timeVaryingSeed() {
+    return static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+// Gathers the text and hands it on to the sink in chunks of exactly chunkSize bytes. A text
+// holding one full chunk and a short rest (the usual case) hands its own buffer over, so that a
+// sink that keeps buffers copies nothing; a longer one, after a huge row, goes in copied slices.
+class ChunkedText final {
+public:
+    ChunkedText(RowSink& sink, std::size_t chunkSize) : sink_(sink), chunkSize_(chunkSize) {
+        text_.reserve(roomFor(chunkSize));
+    }
+
+    void append(std::string_view more) {
+        text_.append(more);
+        handOnFullChunks();
+    }
+
+    void handOnTheRest() {
+        handOnFullChunks();
+        if (!text_.empty())
+            sink_.write(text_);
+        text_.clear();
+    }
+
+private:
+    // Room for a chunk and the block that crosses its end.
+    static std::size_t roomFor(std::size_t chunkSize) { return chunkSize + chunkSize / 2; }
+
+    void handOnFullChunks() {
+        if (text_.size() < chunkSize_)
+            return;
+        if (text_.size() - chunkSize_ < chunkSize_)
+            return handOverOneChunk();
+        std::size_t start = 0;
+        for (; text_.size() - start >= chunkSize_; start += chunkSize_)
+            sink_.write(std::string_view(text_).substr(start, chunkSize_));
+        text_.erase(0, start);
+    }
+
+    void handOverOneChunk() {
+        rest_.assign(text_, chunkSize_);
+        text_.resize(chunkSize_);
+        sink_.take(text_);
+        if (text_.capacity() < roomFor(chunkSize_))
+            text_.reserve(roomFor(chunkSize_));
+        text_.assign(rest_);
+    }
+
+    RowSink& sink_;
+    std::size_t chunkSize_;
+    std::string text_;
+    std::string rest_;
+};
+
+} // namespace
+
+BuildShape buildShape() {
+    if (shapeOverride())
+        return *shapeOverride();
+    return {std::max(1u, std::thread::hardware_concurrency()), defaultBlockRows, timeVaryingSeed()};
+}
+
+ScopedBuildShape::ScopedBuildShape(BuildShape shape) : previous_(shapeOverride()) {
+    shapeOverride() = shape;
+}
+
+ScopedBuildShape::~ScopedBuildShape() {
+    shapeOverride() = previous_;
+}
+
+// Puts the blocks into the sink in row order. Every call that touches the sink holds the lock, so
+// the text goes in one piece at a time, from whichever worker has the next one.
+class RowEngine::Delivery final {
+public:
+    Delivery(const BuildOrder& order, std::int64_t blockCount, std::size_t window,
+             const std::atomic<bool>& stop)
+        : order_(order), blockCount_(blockCount), window_(static_cast<std::int64_t>(window)),
+          stop_(stop), text_(order.sink, order.chunkSize), slots_(window), ready_(window, false) {
+        text_.append(order.format.opening);
+    }
+
+    // Waits until block index may be made: until fewer than the window's blocks are ahead of the
+    // oldest one not handed on. False once the build stops.
+    bool waitForRoom(std::int64_t index) {
+        std::unique_lock lock(mutex_);
+        return waitUntil(lock, [&] { return index < handedOn_ + window_; });
+    }
+
+    void expectBytes(std::uint64_t estimate) {
+        const std::lock_guard lock(mutex_);
+        order_.sink.expectBytes(estimate);
+    }
+
+    // For a block whose text grew past a chunk: waits until it is the oldest block not handed on,
+    // then hands on its text so far and empties it.
+    void stream(std::int64_t index, std::string& text) {
+        std::unique_lock lock(mutex_);
+        if (!waitUntil(lock, [&] { return handedOn_ == index; }))
+            throw ExportCancelled();
+        text_.append(text);
+        text.clear();
+    }
+
+    // The rest of a finished block's text: handed on now if it is the oldest block out, together
+    // with the finished ones after it, else kept until then. text gets an empty buffer back.
+    void finished(std::int64_t index, std::string& text) {
+        std::unique_lock lock(mutex_);
+        const auto slot = static_cast<std::size_t>(index % window_);
+        slots_[slot].swap(text);
+        text.clear();
+        ready_[slot] = true;
+        while (!stop_.load(std::memory_order_relaxed) && ready_[first()]) {
+            ready_[first()] = false;
+            text_.append(slots_[first()]);
+            ++handedOn_;
+            changed_.notify_all();
+        }
+        endOnceAllAreIn();
+    }
+
+    // Ends the text once every block is in: the closing, then the order's finish.
+    void endOnceAllAreIn() {
+        if (ended_ || handedOn_ != blockCount_ || stop_.load(std::memory_order_relaxed))
+            return;
+        ended_ = true;
+        text_.append(order_.format.closing);
+        text_.handOnTheRest();
+        if (order_.finish)
+            order_.finish();
+    }
+
+    void endIfAllAreIn() {
+        const std::lock_guard lock(mutex_);
+        endOnceAllAreIn();
+    }
+
+private:
+    std::size_t first() const { return static_cast<std::size_t>(handedOn_ % window_); }
+
+    template <class Ready> bool waitUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
+        while (!ready()) {
+            if (stop_.load(std::memory_order_relaxed))
+                return false;
+            changed_.wait_for(lock, stopCheck);
+        }
+        return true;
+    }
+
+    const BuildOrder& order_;
+    const std::int64_t blockCount_;
+    const std::int64_t window_;
+    const std::atomic<bool>& stop_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    ChunkedText text_;
+    std::vector<std::string> slots_;
+    std::vector<bool> ready_;
+    std::int64_t handedOn_ = 0;
+    bool ended_ = false;
+};
+
+RowEngine::RowEngine(const BuildOrder& order, BuildShape shape)
+    : order_(order), shape_(shape),
+      blockCount_(order.rowCount <= 0 ? 0 : (order.rowCount - 1) / shape.blockRows + 1) {
+    RandomSource* installed = detail::currentSource;
+    const unsigned workers = installed ? 1 : std::max(1u, shape.workers);
+    delivery_ = std::make_unique<Delivery>(order_, blockCount_, 2 * std::size_t{workers}, stop_);
+    order_.sink.watchStop(stop_);
+    running_ = workers;
+    workers_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i)
+        workers_.emplace_back([this, installed] { work(installed); });
+}
+
+RowEngine::~RowEngine() {
+    cancel();
+    for (auto& worker : workers_) {
+        if (worker.joinable())
+            worker.join();
+    }
+}
+
+bool RowEngine::waitFor(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return ended_.wait_for(lock, timeout, [this] { return running_ == 0; });
+}
+
+std::int32_t RowEngine::rowsDone() const {
+    return rowsDone_.load(std::memory_order_relaxed);
+}
+
+void RowEngine::cancel() {
+    fail(std::make_exception_ptr(ExportCancelled()));
+}
+
+void RowEngine::join() {
+    for (auto& worker : workers_)
+        worker.join();
+    workers_.clear();
+    if (failure_)
+        std::rethrow_exception(failure_);
+}
+
+// Keeps the first failure and stops every worker.
+void RowEngine::fail(std::exception_ptr failure) {
+    const std::lock_guard lock(mutex_);
+    if (!failure_)
+        failure_ = std::move(failure);
+    stop_.store(true);
+}
+
+void RowEngine::workerEnded() {
+    {
+        const std::lock_guard lock(mutex_);
+        --running_;
+    }
+    ended_.notify_all();
+}
+
+void RowEngine::work(RandomSource* shared) {
+    try {
+        std::string text;
+        std::string scratch;
+        for (;;) {
+            const std::int64_t index = nextBlock_.fetch_add(1);
+            if (index >= blockCount_ || !delivery_->waitForRoom(index))
+                break;
+            if (shared) {
+                makeBlock(index, text, *shared, scratch);
+            } else {
+                SystemRandomSource random(blockSeed(shape_.seed, index));
+                makeBlock(index, text, random, scratch);
+            }
+            delivery_->finished(index, text);
+        }
+        if (stop_.load())
+            throw ExportCancelled();
+        delivery_->endIfAllAreIn();
+    } catch (...) {
+        fail(std::current_exception());
+    }
+    workerEnded();
+}
+
+void RowEngine::makeBlock(std::int64_t index, std::string& text, RandomSource& random,
+                          std::string& scratch) {
+    const std::int64_t first = index * shape_.blockRows;
+    const std::int64_t end = std::min<std::int64_t>(first + shape_.blockRows, order_.rowCount);
+    const MakeContext context{random, stop_};
+    std::vector<std::size_t> firstValueSizes;
+    for (std::int64_t row = first; row < end; ++row) {
+        if (stop_.load(std::memory_order_relaxed))
+            throw ExportCancelled();
+        if (row == 0) {
+            makeRow(text, row, context, scratch, &firstValueSizes);
+            delivery_->expectBytes(estimateFromFirstRow(text.size(), firstValueSizes));
+        } else {
+            makeRow(text, row, context, scratch, nullptr);
+        }
+        if (text.size() >= order_.chunkSize)
+            delivery_->stream(index, text);
+        if ((row + 1 - first) % rowsPerReport == 0)
+            rowsDone_.fetch_add(static_cast<std::int32_t>(rowsPerReport),
+                                std::memory_order_relaxed);
+    }
+    rowsDone_.fetch_add(static_cast<std::int32_t>((end - first) % rowsPerReport),
+                        std::memory_order_relaxed);
+}
+
+void RowEngine::makeRow(std::string& out, std::int64_t row, const MakeContext& context,
+                        std::string& scratch, std::vector<std::size_t>* valueSizes) const {
+    const RowFormat& format = order_.format;
+    out += format.rowStart;
+    for (std::size_t i = 0; i < order_.makers.size(); ++i) {
+        out += format.valueStarts[i];
+        const std::size_t from = out.size();
+        order_.makers[i]->append(out, row, context);
+        format.quoteValue(out, from, scratch);
+        if (valueSizes)
+            valueSizes->push_back(out.size() - from);
+        out += format.valueEnd;
+    }
+    out += format.rowEnd;
+}
+
+// The size of the whole text when every row is as long as the first, with every value of known
+// widest width at that width; saturates instead of overflowing.
+std::uint64_t RowEngine::estimateFromFirstRow(std::size_t rowSize,
+                                              const std::vector<std::size_t>& valueSizes) const {
+    std::uint64_t rowBytes = rowSize;
+    for (std::size_t i = 0; i < valueSizes.size() && i < order_.widestWidths.size(); ++i)
+        rowBytes += std::max(order_.widestWidths[i], valueSizes[i]) - valueSizes[i];
+    const auto rows = static_cast<std::uint64_t>(order_.rowCount);
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / 2;
+    if (rowBytes > most / rows)
+        return most;
+    return order_.format.opening.size() + rowBytes * rows + order_.format.closing.size();
+}
+
+} // namespace rowsmith

@@ -1,0 +1,121 @@
+#pragma once
+
+// The row engine: the rows of one export, made on worker threads, in blocks.
+//
+// The rows are cut into blocks of a fixed number of rows. Each worker claims the next block, makes
+// its rows into a buffer of its own with a random source of the block's own (seeded from the run's
+// seed and the block's number), and hands the buffer over; the blocks reach the sink in row order,
+// through one thread at a time. A block that grows past a chunk waits until it is the oldest one
+// still out and then streams into the sink as it goes, so a few blocks in flight are all the
+// memory an export needs. Workers stop at the next row, or inside a long value, once the build is
+// cancelled or one of them has failed; the first failure is what the build ends with.
+
+#include "core/exportprogress.h"
+#include "core/rowformat.h"
+#include "core/valuemaker.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rowsmith {
+
+class RandomSource;
+class RowSink;
+
+// How a build is cut up and seeded.
+struct BuildShape {
+    unsigned workers;
+    std::int32_t blockRows;
+    std::uint64_t seed;
+};
+
+// As many workers as the machine has cores, blocks of a few thousand rows, a seed that differs from
+// run to run; or what a ScopedBuildShape sets.
+BuildShape buildShape();
+
+// For tests: builds take this shape while the object lives. A random source installed with
+// ScopedRandomSource is used by one worker for every block instead, in row order.
+class ScopedBuildShape final {
+public:
+    explicit ScopedBuildShape(BuildShape shape);
+    ~ScopedBuildShape();
+    ScopedBuildShape(const ScopedBuildShape&) = delete;
+    ScopedBuildShape& operator=(const ScopedBuildShape&) = delete;
+
+private:
+    std::optional<BuildShape> previous_;
+};
+
+// The size of the chunks the text goes to its sink in: large enough that handing one on costs
+// nothing, small enough that a few of them in flight keep memory flat.
+inline constexpr std::size_t defaultChunkSize = std::size_t{4} << 20;
+
+// What one build makes and where it goes.
+struct BuildOrder {
+    std::span<const ValueMaker* const> makers;
+    // Per column, the width of its widest value in the export where that is known (counters), so
+    // that the size estimated from the first row allows for values that grow; else 0.
+    std::span<const std::size_t> widestWidths;
+    std::int32_t rowCount;
+    const RowFormat& format;
+    RowSink& sink;
+    // Called once the whole text is in the sink, on the thread that handed on its end.
+    std::function<void()> finish;
+    std::size_t chunkSize = defaultChunkSize;
+};
+
+class RowEngine final : public RunningBuild {
+public:
+    // Starts the workers.
+    RowEngine(const BuildOrder& order, BuildShape shape);
+    // Stops the workers and waits for them.
+    ~RowEngine() override;
+    RowEngine(const RowEngine&) = delete;
+    RowEngine& operator=(const RowEngine&) = delete;
+
+    bool waitFor(std::chrono::milliseconds timeout) override;
+    std::int32_t rowsDone() const override;
+    void cancel() override;
+    // Waits for the workers to end; throws what the build failed with, ExportCancelled when it
+    // was cancelled.
+    void join();
+
+private:
+    class Delivery;
+
+    void work(RandomSource* shared);
+    void makeBlock(std::int64_t index, std::string& text, RandomSource& random,
+                   std::string& scratch);
+    void makeRow(std::string& out, std::int64_t row, const MakeContext& context,
+                 std::string& scratch, std::vector<std::size_t>* valueSizes) const;
+    std::uint64_t estimateFromFirstRow(std::size_t rowSize,
+                                       const std::vector<std::size_t>& valueSizes) const;
+    void fail(std::exception_ptr failure);
+    void workerEnded();
+
+    BuildOrder order_;
+    BuildShape shape_;
+    std::int64_t blockCount_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::int64_t> nextBlock_{0};
+    std::atomic<std::int32_t> rowsDone_{0};
+    std::unique_ptr<Delivery> delivery_;
+
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    unsigned running_ = 0;
+    std::exception_ptr failure_;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace rowsmith
