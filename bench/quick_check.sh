@@ -15,7 +15,7 @@ fail() {
 
 for mix in mixA all15 one; do
     report=$("$bench" "$mix" sql "$rows" "$work/$mix.sql")
-    grep -q "^rows $rows bytes [0-9]* seconds .* peak_rss_mib [0-9.]*$" <<<"$report" ||
+    grep -qE "^rows $rows bytes [0-9]+ seconds .* peak_rss_mib [0-9.]+ gui_thread_share [0-9.]+ event_loop_longest_gap_ms [0-9]+$" <<<"$report" ||
         fail "unexpected report: $report"
     statements=$(grep -c $'^INSERT `mytable` (.*) VALUES(.*); \r$' "$work/$mix.sql")
     [ "$statements" -eq "$rows" ] || fail "$mix: $statements statements instead of $rows"

@@ -2,7 +2,8 @@
 //
 //   rowsmith_bench MIX KIND ROWS TARGET [WORDLIST_FOLDER]
 //       sets the window up as a column mix, runs the export command (build, then file write or
-//       clipboard) for ROWS rows; prints rows per second, MB per second, peak resident memory.
+//       clipboard) for ROWS rows; prints rows per second, MB per second, peak resident memory, the
+//       GUI thread's share of the CPU time and the longest gap between two runs of its event loop.
 //       MIX: mixA | all15 | one; KIND: sql | xml; TARGET: a file path, "clipboard", or a device
 //       such as /dev/null, which measures the build alone
 //   rowsmith_bench window
@@ -44,7 +45,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -150,6 +153,51 @@ double secondsSinceProcessStart() {
            std::stod(field) / ticks;
 }
 
+// CPU time in clock ticks (user and system) from a /proc stat file: of the whole process, its
+// ended threads included, or of one thread.
+long cpuTicks(const std::string& statFile) {
+    std::ifstream stat(statFile);
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15; ++i) {
+        fields >> field;
+        if (i >= 14) // fields 14 and 15: user and system time
+            ticks += std::stol(field);
+    }
+    return ticks;
+}
+
+// The GUI thread's share of the process's CPU time over a stretch, and the longest time its event
+// loop went without running a timer that asks to run every millisecond.
+class GuiThreadWatch final {
+public:
+    GuiThreadWatch() {
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            longestGap_ = std::max(longestGap_, sinceTick_.restart());
+        });
+        tick_.start(1);
+        sinceTick_.start();
+    }
+    double guiShare() const {
+        const long process = cpuTicks("/proc/self/stat") - processStart_;
+        return process <= 0 ? 0.0
+                            : static_cast<double>(cpuTicks(guiStat()) - guiStart_) /
+                                  static_cast<double>(process);
+    }
+    qint64 longestGapMs() const { return longestGap_; }
+
+private:
+    static std::string guiStat() { return "/proc/self/task/" + std::to_string(getpid()) + "/stat"; }
+
+    long processStart_ = cpuTicks("/proc/self/stat");
+    long guiStart_ = cpuTicks(guiStat());
+    QTimer tick_;
+    QElapsedTimer sinceTick_;
+    qint64 longestGap_ = 0;
+};
+
 long peakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -194,12 +242,16 @@ int runExport(int argc, char** argv) {
     ScopedDialogs installed(answers);
 
     const auto start = std::chrono::steady_clock::now();
+    const GuiThreadWatch watch;
     exportCommand(kind == "xml" ? exportXml : exportSql, window.columnTable());
     const double seconds = secondsSince(start);
 
     const double bytes = exportedBytes(target);
-    std::printf("rows %ld bytes %.0f seconds %.3f rows/s %.0f MB/s %.1f peak_rss_mib %.1f\n", rows,
-                bytes, seconds, rows / seconds, bytes / 1e6 / seconds, peakResidentKiB() / 1024.0);
+    std::printf("rows %ld bytes %.0f seconds %.3f rows/s %.0f MB/s %.1f peak_rss_mib %.1f "
+                "gui_thread_share %.3f event_loop_longest_gap_ms %lld\n",
+                rows, bytes, seconds, rows / seconds, bytes / 1e6 / seconds,
+                peakResidentKiB() / 1024.0, watch.guiShare(),
+                static_cast<long long>(watch.longestGapMs()));
     return 0;
 }
 
