@@ -38,5 +38,9 @@ std::int32_t stepCounter(std::int32_t current, std::int32_t step);
 std::string incrementalGenerator(ColumnObject& column, std::string_view message);
 std::string decrementalGenerator(ColumnObject& column, std::string_view message);
 std::string freeDefinableGenerator(ColumnObject& column, std::string_view message);
+// Counters count from their start value in every export, whatever "getContent" handed out before.
+ValueMakerPtr incrementalMakerFactory(ColumnObject& column);
+ValueMakerPtr decrementalMakerFactory(ColumnObject& column);
+ValueMakerPtr freeDefinableMakerFactory(ColumnObject& column);
 
 } // namespace rowsmith
