@@ -1,7 +1,7 @@
 #pragma once
 
-// The one list of the program's data types: a name and a generator each, in the order of every
-// row's type list.
+// The one list of the program's data types: a name, a generator and a maker factory each, in the
+// order of every row's type list.
 
 #include "generators/generator.h"
 

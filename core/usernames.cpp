@@ -271,8 +271,8 @@ int checkAndRegister(std::string_view name) {
     return usernameRegistry().checkAndRegister(name) ? 0 : 1;
 }
 
-std::string makeUsername(std::int32_t maxSyllables, RandomSource& random,
-                         UsernameRegistry& registry) {
+void appendUsername(std::string& out, std::int32_t maxSyllables, RandomSource& random,
+                    UsernameRegistry& registry) {
     // The underscore budget is drawn once per name: a rejected candidate does not restore it.
     std::uint64_t underscores = random.uniform(maxUnderscores);
     CandidateRoom room;
@@ -280,12 +280,20 @@ std::string makeUsername(std::int32_t maxSyllables, RandomSource& random,
         const Candidate made = candidate(maxSyllables, underscores, random, room);
         // A candidate without a letter is empty or underscores only: rejected like a repeat.
         if (made.hasLetter && registry.checkAndRegisterHash(made.hash)) {
-            std::string name(made.begin, made.end);
-            name[0] = capital(name[0]);
-            return name;
+            const std::size_t first = out.size();
+            out.append(made.begin, made.end);
+            out[first] = capital(out[first]);
+            return;
         }
     }
     throw UsernamesExhausted();
+}
+
+std::string makeUsername(std::int32_t maxSyllables, RandomSource& random,
+                         UsernameRegistry& registry) {
+    std::string name;
+    appendUsername(name, maxSyllables, random, registry);
+    return name;
 }
 
 void clearUsernameRegistry() {

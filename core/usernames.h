@@ -101,8 +101,12 @@ private:
 UsernameRegistry& usernameRegistry();
 // 1 when the name was registered before; otherwise registers it and answers 0.
 int checkAndRegister(std::string_view name);
-// A name of 2 to maxSyllables syllable draws, with a letter, that has just been registered;
-// throws UsernamesExhausted when maxRejectedCandidates candidates in a row were rejected.
+// Appends a name of 2 to maxSyllables syllable draws, with a letter, that has just been registered;
+// throws UsernamesExhausted, with nothing appended, when maxRejectedCandidates candidates in a row
+// were rejected. Rejected candidates never reach out.
+void appendUsername(std::string& out, std::int32_t maxSyllables, RandomSource& random,
+                    UsernameRegistry& registry);
+// The name appendUsername appends.
 std::string makeUsername(std::int32_t maxSyllables, RandomSource& random,
                          UsernameRegistry& registry = usernameRegistry());
 

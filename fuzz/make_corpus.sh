@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the seed corpora in fuzz/corpus/<target>/ anew. The files are committed; run this only to
 # change them. Each seed is written with printf, so \xHH is a byte, \\ a backslash, %% a percent.
-# In sqltext and xmlrow seeds, \xFF separates the texts (table, then column name and value in
-# turn; see splitFields in fuzzcheck.h).
+# In sqltext, xmlrow and valuemakers seeds, \xFF separates the texts (see splitFields in
+# fuzzcheck.h and the comment at the top of each target).
 set -euo pipefail
 corpus="$(cd "$(dirname "$0")" && pwd)/corpus"
 
@@ -94,3 +94,17 @@ seed xmlrow duplicates 'a b\xFF1\xFFab\xFF2\xFFa-b\xFF3\xFFa_2\xFF4\xFF\xFF5\xFF
 seed xmlrow quotes-backticks "\`\xFF\`\`\xFF\"\xFF\\\\\xFFdelimiter\xFF;;"
 seed xmlrow long-name "$(repeat 'x y ' 1000)\xFF$(repeat '&<>"' 500)"
 seed xmlrow many-columns "$(repeat 'c\xFF\xFF' 300)"
+
+# valuemakers: from \xFF to \xFF counter start \xFF counter step \xFF fixed text \xFF words \xFF
+# word-list file \xFF row
+seed valuemakers plain '-3\xFF3\xFF5\xFF1\xFFfixed\xFF3\xFFipsum\ndolor\n\xFF7'
+seed valuemakers empty ''
+seed valuemakers hexadecimal '$10\xFF$1F\xFF$FF\xFF-1\xFF\xFF1\xFFsit\xFF4294967296'
+seed valuemakers sixty-four-bit-bounds "5000000000\xFF5000000002\xFF2147483647\xFF1\xFF it's <b> \xFF0\xFF\xFF9223372036854775807"
+seed valuemakers prices '9.99\xFF19.99\xFF-2147483648\xFF-1\xFF\t\xFF-3\xFFa\n\xFF2147483648'
+seed valuemakers price-exponent '1.5e1\xFF20\xFF4294967301\xFF3\xFF"q"\xFF2\xFFend \nx\n\xFF'
+seed valuemakers half-cents '0.005\xFF0.015\xFF%%101\xFF+2\xFF\xFF\xFF\xFF-1'
+seed valuemakers wrong-order '3\xFF-3\xFF0\xFF-2147483648\xFF\xFF5000\xFFa\nb\nc\n\xFF1'
+seed valuemakers far-apart "-1e300\xFF1e300\xFF\xFF\xFF\xFF2147483647\xFF$(repeat 'word\n' 50)\xFF"
+seed valuemakers blank-lines-only '\xFF\xFF\xFF\xFF\xFF4\xFF  \n\n \xFF'
+seed valuemakers long-word "\xFF\xFF\xFF\xFF\xFF100000\xFF$(repeat abcdefgh 500)\n\xFF"

@@ -80,6 +80,17 @@ std::string widgetGenerator(ColumnObject& column, std::string_view message) {
     return {};
 }
 
+// The maker factory of a generator with attribute widgets: makeValues of the column's state.
+template <class State, ValueMakerPtr (*makeValues)(State&)>
+ValueMakerPtr stateMakerFactory(ColumnObject& column) {
+    return makeValues(column.state<State>());
+}
+
+// "getContent" of a generator with attribute widgets: the first value of a maker made now.
+template <class State, ValueMakerPtr (*makeValues)(State&)> std::string firstValueOf(State& state) {
+    return firstValue(*makeValues(state));
+}
+
 // Watches a field: stale from the start and again after every change of the field's text. Made
 // after its field, and gone before it.
 class FieldWatch {

@@ -1,6 +1,6 @@
 #include "generators/countergenerators.h"
 
-#include "core/numbers.h"
+#include "core/valuemakers.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,18 +17,23 @@ constexpr Placement startFieldAt{120, 0, 50, 25};
 constexpr Placement contentLabelAt{0, 5, 120, 20};
 constexpr Placement contentFieldAt{120, 0, 200, 25};
 
+template <std::int32_t step> ValueMakerPtr counterMakerOf(CounterState& state) {
+    return counterMaker(state.start(), step);
+}
+
+// The first value of a counter maker from the current value, which then steps on.
 template <std::int32_t step> std::string counterValue(CounterState& state) {
     if (!state.started) {
         state.current = state.start();
         state.started = true;
     }
-    const std::int32_t value = state.current;
-    state.current = stepCounter(value, step);
-    return formatInteger(value);
+    const ValueMakerPtr maker = counterMaker(state.current, step);
+    state.current = stepCounter(state.current, step);
+    return firstValue(*maker);
 }
 
-std::string freeDefinableValue(TextState& state) {
-    return state.contentText();
+ValueMakerPtr freeDefinableMakerOf(TextState& state) {
+    return fixedTextMaker(state.contentText());
 }
 
 template <std::int32_t step>
@@ -81,7 +86,20 @@ std::string decrementalGenerator(ColumnObject& column, std::string_view message)
 }
 
 std::string freeDefinableGenerator(ColumnObject& column, std::string_view message) {
-    return widgetGenerator<TextState, freeDefinableValue>(column, message);
+    return widgetGenerator<TextState, firstValueOf<TextState, freeDefinableMakerOf>>(column,
+                                                                                     message);
+}
+
+ValueMakerPtr incrementalMakerFactory(ColumnObject& column) {
+    return stateMakerFactory<CounterState, counterMakerOf<1>>(column);
+}
+
+ValueMakerPtr decrementalMakerFactory(ColumnObject& column) {
+    return stateMakerFactory<CounterState, counterMakerOf<-1>>(column);
+}
+
+ValueMakerPtr freeDefinableMakerFactory(ColumnObject& column) {
+    return stateMakerFactory<TextState, freeDefinableMakerOf>(column);
 }
 
 } // namespace rowsmith

@@ -46,5 +46,9 @@ std::size_t widestValueWidth(const ColumnObject& column, std::int32_t rowCount);
 std::string incrementalGenerator(ColumnObject& column, std::string_view message);
 std::string decrementalGenerator(ColumnObject& column, std::string_view message);
 std::string freeDefinableGenerator(ColumnObject& column, std::string_view message);
+// Counters count from their start value in every export, whatever "getContent" handed out before.
+ValueMakerPtr incrementalMakerFactory(ColumnObject& column);
+ValueMakerPtr decrementalMakerFactory(ColumnObject& column);
+ValueMakerPtr freeDefinableMakerFactory(ColumnObject& column);
 
 } // namespace rowsmith

@@ -42,6 +42,19 @@ inline constexpr std::string_view move = "move";
 inline constexpr std::string_view release = "release";
 } // namespace message
 
+// What "getContent" answers: the value of an export's first row, made by maker with the
+// process-wide random source.
+std::string firstValue(const ValueMaker& maker);
+
+// The protocol procedure of a type without attribute widgets or state: "getContent" answers the
+// first value of a maker made now; every other message nothing.
+template <MakerFactory makeValues>
+std::string statelessGenerator(ColumnObject& column, std::string_view message) {
+    if (message == message::getContent)
+        return firstValue(*makeValues(column));
+    return {};
+}
+
 // Base of the state records generators keep in a column's state slot.
 struct GeneratorState {
     virtual ~GeneratorState() = default;

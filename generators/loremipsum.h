@@ -13,9 +13,6 @@ class QLineEdit;
 
 namespace rowsmith {
 
-class RandomSource;
-class WordList;
-
 struct LoremState final : WidgetState {
     explicit LoremState(const ColumnObject& column);
     QLabel* maxWordsLabel;
@@ -23,10 +20,7 @@ struct LoremState final : WidgetState {
     FieldValue<std::int32_t, parseInteger32> maxWords{maxWordsField};
 };
 
-// count random picks from words joined by single spaces; the empty text for a count of 0 or less.
-// Throws std::bad_alloc, before building anything, when the text might not fit in memory.
-std::string loremWords(const WordList& words, std::int32_t count, RandomSource& random);
-
 std::string loremIpsumGenerator(ColumnObject& column, std::string_view message);
+ValueMakerPtr loremIpsumMakerFactory(ColumnObject& column);
 
 } // namespace rowsmith

@@ -1,8 +1,7 @@
 #include "generators/rangegenerators.h"
 
 #include "core/numbers.h"
-#include "core/random.h"
-#include "core/rangedraw.h"
+#include "core/valuemakers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,16 +15,16 @@ constexpr Placement fromFieldAt{40, 0, 40, 25};
 constexpr Placement toLabelAt{80, 5, 40, 20};
 constexpr Placement toFieldAt{120, 0, 40, 25};
 
-std::string numberRangeValue(RangeState& state) {
+ValueMakerPtr numberRangeMakerOf(RangeState& state) {
     const auto from = state.fromInteger();
     const auto to = state.toInteger();
-    return formatInteger(drawNumberInRange(from, to, randomSource()));
+    return numberRangeMaker(from, to);
 }
 
-std::string randomPriceValue(RangeState& state) {
+ValueMakerPtr randomPriceMakerOf(RangeState& state) {
     const double to = state.toDecimal();
     const double from = state.fromDecimal();
-    return formatPrice(drawPrice(from, to, randomSource()));
+    return randomPriceMaker(from, to);
 }
 
 } // namespace
@@ -37,11 +36,21 @@ RangeState::RangeState(const ColumnObject& column)
       toField(widgets.addField(column, toFieldAt, Qt::AlignRight, toLabel)) {}
 
 std::string numberRangeGenerator(ColumnObject& column, std::string_view message) {
-    return widgetGenerator<RangeState, numberRangeValue>(column, message);
+    return widgetGenerator<RangeState, firstValueOf<RangeState, numberRangeMakerOf>>(column,
+                                                                                     message);
 }
 
 std::string randomPriceGenerator(ColumnObject& column, std::string_view message) {
-    return widgetGenerator<RangeState, randomPriceValue>(column, message);
+    return widgetGenerator<RangeState, firstValueOf<RangeState, randomPriceMakerOf>>(column,
+                                                                                     message);
+}
+
+ValueMakerPtr numberRangeMakerFactory(ColumnObject& column) {
+    return stateMakerFactory<RangeState, numberRangeMakerOf>(column);
+}
+
+ValueMakerPtr randomPriceMakerFactory(ColumnObject& column) {
+    return stateMakerFactory<RangeState, randomPriceMakerOf>(column);
 }
 
 } // namespace rowsmith

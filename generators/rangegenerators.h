@@ -27,5 +27,7 @@ struct RangeState final : WidgetState {
 
 std::string numberRangeGenerator(ColumnObject& column, std::string_view message);
 std::string randomPriceGenerator(ColumnObject& column, std::string_view message);
+ValueMakerPtr numberRangeMakerFactory(ColumnObject& column);
+ValueMakerPtr randomPriceMakerFactory(ColumnObject& column);
 
 } // namespace rowsmith

@@ -1,7 +1,7 @@
 #include "generators/usernamegenerator.h"
 
-#include "core/random.h"
 #include "core/usernames.h"
+#include "core/valuemakers.h"
 
 namespace rowsmith {
 
@@ -11,10 +11,12 @@ constexpr std::int32_t generatorSyllables = 7;
 
 } // namespace
 
-std::string usernameGenerator(ColumnObject&, std::string_view message) {
-    if (message == message::getContent)
-        return makeUsername(generatorSyllables, randomSource());
-    return {};
+std::string usernameGenerator(ColumnObject& column, std::string_view message) {
+    return statelessGenerator<usernameMakerFactory>(column, message);
+}
+
+ValueMakerPtr usernameMakerFactory(ColumnObject&) {
+    return usernameMaker(generatorSyllables, usernameRegistry());
 }
 
 } // namespace rowsmith

@@ -8,5 +8,6 @@
 namespace rowsmith {
 
 std::string usernameGenerator(ColumnObject& column, std::string_view message);
+ValueMakerPtr usernameMakerFactory(ColumnObject& column);
 
 } // namespace rowsmith

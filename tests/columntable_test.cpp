@@ -32,7 +32,8 @@ template <int index> std::string recordingGenerator(ColumnObject& column, std::s
 }
 
 template <std::size_t... i> std::vector<TypeEntry> recordingTypes(std::index_sequence<i...>) {
-    return {{standardTypes()[i].name, recordingGenerator<static_cast<int>(i)>}...};
+    return {{standardTypes()[i].name, recordingGenerator<static_cast<int>(i)>,
+             standardTypes()[i].makeValues}...};
 }
 
 // The standard types, each recording its messages before passing them on.
@@ -103,6 +104,12 @@ TEST_F(ColumnTableTest, TypeListOffersTheFifteenTypesInOrder) {
         shown << row(0).typeList->itemText(i);
     EXPECT_EQ(shown, expected);
     EXPECT_FALSE(row(0).typeList->isEditable());
+}
+
+// A type without one would leave an export with nothing to make its column's values.
+TEST(StandardTypes, EveryTypeHasAMakerFactory) {
+    for (const TypeEntry& entry : standardTypes())
+        EXPECT_NE(entry.makeValues, nullptr) << entry.name;
 }
 
 struct Geometry {

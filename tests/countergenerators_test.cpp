@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 #include "generators/columnobject.h"
 #include "generators/countergenerators.h"
+#include "tests/support/makervalues.h"
 #include "tests/support/scriptedrandom.h"
 
 #include <QLabel>
@@ -114,6 +115,19 @@ TEST_P(CounterSequenceTest, CountsFromTheStartValueInEveryExport) {
         EXPECT_EQ(values, c.values) << "export " << exportRun;
         EXPECT_EQ(column.exported(), "");
     }
+}
+
+// An export's maker counts from the start value by row, however far "getContent" has counted, and
+// leaves the column's own count alone.
+TEST_P(CounterSequenceTest, AnExportsMakerGivesEveryRowItsValueFromTheStart) {
+    const auto& c = GetParam();
+    QWidget container;
+    ColumnObject column(standardTypes(), &container, 265, 0, c.type);
+    QTest::keyClicks(column.state<CounterState>().startField, c.start);
+    EXPECT_EQ(column.getContent(), c.values[0]);
+    ScriptedRandomSource random;
+    EXPECT_EQ(test::valuesOfRows(*column.valueMaker(), c.values.size(), random), c.values);
+    EXPECT_EQ(column.getContent(), c.values[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

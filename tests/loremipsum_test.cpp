@@ -143,22 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
         LoremCase{"OnlyOneTrailingSpaceRemoved", "2", "end \nx\n", {1, 0}, {1, 1}, "x end "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// 100 words from "a" and a word of 100 letters get room for words of average length, 5,100 bytes;
-// 20 short words and then 80 long ones need 8,119, so the text grows as it is made.
-TEST(LoremWords, ARunOfLongWordsGrowsTheTextBeyondItsFirstRoom) {
-    const std::string longWord(100, 'x');
-    const WordList words = parseWordList("a\n" + longWord + "\n");
-    std::vector<std::uint64_t> answers(20, 0);
-    answers.resize(100, 1);
-    ScriptedRandomSource random(answers);
-    std::string expected;
-    for (const std::uint64_t answer : answers)
-        expected += (answer == 0 ? "a" : longWord) + ' ';
-    expected.pop_back();
-    EXPECT_EQ(loremWords(words, 100, random), expected);
-    EXPECT_EQ(random.remaining(), 0u);
-}
-
 // 2147483647 words of up to 100 bytes would need about 200 GiB: refused before the first draw.
 TEST_F(LoremIpsumTest, AHugeTypedCountIsRefusedBeforeBuilding) {
     sandbox.write("randomwords.txt", std::string(100, 'x'));

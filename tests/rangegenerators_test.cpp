@@ -1,6 +1,7 @@
 #include "columns/typetable.h"
 #include "generators/columnobject.h"
 #include "generators/rangegenerators.h"
+#include "tests/support/makervalues.h"
 #include "tests/support/scriptedrandom.h"
 
 #include <QLabel>
@@ -79,19 +80,34 @@ struct TypedRange {
     std::vector<std::string> values;
 };
 
-class TypedRangeTest : public ::testing::TestWithParam<TypedRange> {};
+// A column of the case's type with its bounds typed in.
+class TypedRangeTest : public ::testing::TestWithParam<TypedRange> {
+protected:
+    void SetUp() override {
+        QTest::keyClicks(column.state<RangeState>().fromField, GetParam().from);
+        QTest::keyClicks(column.state<RangeState>().toField, GetParam().to);
+    }
+
+    QWidget container;
+    ColumnObject column{standardTypes(), &container, 265, 0, GetParam().type};
+};
 
 TEST_P(TypedRangeTest, ReadsTheTypedBoundsForEveryValue) {
     const auto& c = GetParam();
-    QWidget container;
-    ColumnObject column(standardTypes(), &container, 265, 0, c.type);
-    QTest::keyClicks(column.state<RangeState>().fromField, c.from);
-    QTest::keyClicks(column.state<RangeState>().toField, c.to);
     ScriptedRandomSource random(c.answers);
     std::vector<std::string> values;
     for (std::size_t i = 0; i < c.answers.size(); ++i)
         values.push_back(column.getContent());
     EXPECT_EQ(values, c.values);
+    EXPECT_EQ(random.maxima(), c.maxima);
+}
+
+// An export's maker, made once, gives its rows what "getContent" gives value by value.
+TEST_P(TypedRangeTest, AnExportsMakerDrawsTheSameValues) {
+    const auto& c = GetParam();
+    const ValueMakerPtr maker = column.valueMaker();
+    ScriptedRandomSource random(c.answers);
+    EXPECT_EQ(test::valuesOfRows(*maker, c.answers.size(), random), c.values);
     EXPECT_EQ(random.maxima(), c.maxima);
 }
 
@@ -133,16 +149,37 @@ TEST(FieldValue, AlwaysGivesWhatParsingTheFieldsTextGives) {
     }
 }
 
-TEST(RangeGenerator, EditingABoundChangesTheNextValue) {
+// A "Number range" column.
+class RangeGenerator : public ::testing::Test {
+protected:
+    RangeState& state() { return column.state<RangeState>(); }
+    void typeBounds(const char* from, const char* to) {
+        QTest::keyClicks(state().fromField, from);
+        QTest::keyClicks(state().toField, to);
+    }
+
     QWidget container;
-    ColumnObject column(standardTypes(), &container, 265, 0, numberRange);
-    auto& state = column.state<RangeState>();
-    QTest::keyClicks(state.fromField, "1");
-    QTest::keyClicks(state.toField, "1");
+    ColumnObject column{standardTypes(), &container, 265, 0, numberRange};
+};
+
+// The bounds are read when the maker is made: an edit during the export reaches the next one.
+TEST_F(RangeGenerator, AMakerKeepsTheBoundsItWasMadeWith) {
+    typeBounds("4", "4");
+    const ValueMakerPtr madeBefore = column.valueMaker();
+    state().fromField->setText("7");
+    state().toField->setText("9");
+    ScriptedRandomSource random({0, 0});
+    EXPECT_EQ(test::valuesOfRows(*madeBefore, 1, random), std::vector<std::string>{"4"});
+    EXPECT_EQ(test::valuesOfRows(*column.valueMaker(), 1, random), std::vector<std::string>{"7"});
+    EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 2}));
+}
+
+TEST_F(RangeGenerator, EditingABoundChangesTheNextValue) {
+    typeBounds("1", "1");
     ScriptedRandomSource random({0, 0});
     EXPECT_EQ(column.getContent(), "1");
     column.exported();
-    QTest::keyClicks(state.toField, "0");
+    QTest::keyClicks(state().toField, "0");
     EXPECT_EQ(column.getContent(), "1");
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 9}));
 }

@@ -3,6 +3,7 @@
 #include "columns/typetable.h"
 
 #include <new>
+#include <utility>
 
 #include <QLineEdit>
 
@@ -26,6 +27,27 @@ std::string scriptedGenerator(ColumnObject& column, std::string_view message) {
     return {};
 }
 
+class ScriptedMaker final : public ValueMaker {
+public:
+    ScriptedMaker(std::vector<std::string> values, std::size_t failAt)
+        : values_(std::move(values)), failAt_(failAt) {}
+    void append(std::string& out, std::int64_t row, const MakeContext&) const override {
+        const auto number = static_cast<std::size_t>(row);
+        if (number == failAt_)
+            throw std::bad_alloc();
+        out += values_[number % values_.size()];
+    }
+
+private:
+    const std::vector<std::string> values_;
+    const std::size_t failAt_;
+};
+
+ValueMakerPtr scriptedMakerFactory(ColumnObject& column) {
+    const auto& state = column.state<ScriptedColumn>();
+    return std::make_unique<const ScriptedMaker>(state.values, state.failAt);
+}
+
 } // namespace
 
 std::vector<ProtocolEntry>& protocolLog() {
@@ -36,7 +58,7 @@ std::vector<ProtocolEntry>& protocolLog() {
 TypeTable scriptedTypes() {
     static const std::vector<TypeEntry> table = [] {
         std::vector<TypeEntry> types(standardTypes().begin(), standardTypes().end());
-        types[type::numberRange] = {"Scripted", scriptedGenerator};
+        types[type::numberRange] = {"Scripted", scriptedGenerator, scriptedMakerFactory};
         return types;
     }();
     return table;

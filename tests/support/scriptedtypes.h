@@ -12,6 +12,8 @@ namespace rowsmith::test {
 
 // The state of a "Scripted" column: the values it gives, in turn and over again, and the number
 // of the value (counted from 0 over the column's life) at which it throws std::bad_alloc instead.
+// Its value maker gives row r the value numbered r and throws for the row numbered failAt; it
+// copies values and failAt when it is made and logs nothing.
 struct ScriptedColumn final : GeneratorState {
     std::vector<std::string> values{"v"};
     std::size_t handedOut = 0;
