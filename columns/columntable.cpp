@@ -57,11 +57,13 @@ bool readsBefore(const QWidget* a, const QWidget* b) {
 }
 
 // What screen readers say for the row's own widgets, which show no text of their own or the same
-// text in every row.
+// text in every row. A type list speaks its selected entry as its name, so its column is in its
+// description.
 void nameRowWidgets(const ColumnRow& row, int number) {
     row.deleteButton->setAccessibleName(QStringLiteral("Delete column %1").arg(number));
     row.nameField->setAccessibleName(QStringLiteral("Column %1 name").arg(number));
     row.typeLabel->setText(QStringLiteral("Column %1 data type").arg(number));
+    row.typeList->setAccessibleDescription(QStringLiteral("Data type, column %1").arg(number));
 }
 
 ActionTag* actionTagOf(const QWidget* widget) {
