@@ -1,6 +1,7 @@
 #include "app/exportcommand.h"
 
 #include "app/utf8textmimedata.h"
+#include "columns/columntable.h"
 #include "core/dialogs.h"
 #include "core/exportprogress.h"
 #include "core/pulse.h"
@@ -40,13 +41,22 @@ constexpr int clipboardFilter = 1;
 
 bool running = false;
 
-// Marks an export as running for its lifetime.
+// Marks an export as running for its lifetime, with the table busy.
 class RunningExport final {
 public:
-    RunningExport() { running = true; }
-    ~RunningExport() { running = false; }
+    explicit RunningExport(ColumnTable& table) : table_(table) {
+        running = true;
+        table_.setBusy(true);
+    }
+    ~RunningExport() {
+        table_.setBusy(false);
+        running = false;
+    }
     RunningExport(const RunningExport&) = delete;
     RunningExport& operator=(const RunningExport&) = delete;
+
+private:
+    ColumnTable& table_;
 };
 
 std::string& folderState() {
@@ -175,13 +185,13 @@ bool exportReportingFailures(const Destination& destination, const ExportKindSet
 } // namespace
 
 int exportCommand(int kind, ColumnTable& table) {
-    if (kind != exportSql && kind != exportXml)
+    if ((kind != exportSql && kind != exportXml) || running)
         return 0;
     const ExportKindSettings& settings = kind == exportSql ? sqlSettings : xmlSettings;
     if (folderState().empty())
         folderState() = folderOf(QCoreApplication::applicationFilePath().toStdString());
     const SaveChoice choice = dialogs().saveFile(saveRequestFor(settings));
-    const RunningExport runningExport;
+    const RunningExport runningExport(table);
     const Destination destination = destinationOf(settings, choice);
     // A cancelled export leaves the next dialog where this one opened.
     if (exportReportingFailures(destination, settings, table) && !destination.folder.empty())
