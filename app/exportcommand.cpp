@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -40,6 +41,10 @@ constexpr ExportKindSettings xmlSettings{"unknkown.xml", "XML (*.xml)",      "*.
 constexpr int clipboardFilter = 1;
 
 bool running = false;
+bool building = false;
+bool cancelRequested = false;
+// What cancelExport asked to run once the export has ended.
+std::function<void()> afterCancel;
 
 // Marks an export as running for its lifetime, with the table busy.
 class RunningExport final {
@@ -51,12 +56,27 @@ public:
     ~RunningExport() {
         table_.setBusy(false);
         running = false;
+        cancelRequested = false;
+        if (const auto then = std::exchange(afterCancel, {}))
+            then();
     }
     RunningExport(const RunningExport&) = delete;
     RunningExport& operator=(const RunningExport&) = delete;
 
 private:
     ColumnTable& table_;
+};
+
+// Sets a flag for its lifetime.
+class ScopedFlag final {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
 };
 
 std::string& folderState() {
@@ -117,8 +137,9 @@ Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choi
 void build(const ExportKindSettings& kind, const ColumnTable& table, RowSink& sink,
            const std::function<void()>& finish = {}) {
     const std::unique_ptr<ExportProgress> progress = dialogs().exportProgress(kind.progressText);
+    const ScopedFlag buildUnderway(building);
     const ScopedPulse pulse([&progress] {
-        if (progress && !progress->stillRunning())
+        if ((progress && !progress->stillRunning()) || cancelRequested)
             throw ExportCancelled();
     });
     kind.write(table, sink, progress.get(), defaultChunkSize);
@@ -201,6 +222,14 @@ int exportCommand(int kind, ColumnTable& table) {
 
 bool exportRunning() {
     return running;
+}
+
+bool cancelExport(std::function<void()> then) {
+    if (!building)
+        return false;
+    cancelRequested = true;
+    afterCancel = std::move(then);
+    return true;
 }
 
 const std::string& rememberedFolder() {

@@ -1,6 +1,8 @@
 #include "app/application.h"
+#include "app/endingsignals.h"
 #include "app/mainwindow.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +22,9 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write beyond the file-size limit then fails like a write to a full disk, and the export
+    // reports it, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!displayAvailable()) {
         std::fputs("Rowsmith needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is set.\n",
                    stderr);
@@ -27,6 +32,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     rowsmith::configureApplication(app);
+    rowsmith::handleEndingSignals(&app);
     rowsmith::MainWindow window;
     window.show();
     return QApplication::exec();

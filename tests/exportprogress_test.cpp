@@ -209,6 +209,30 @@ TEST_F(LongExportTest, CancelMidStreamLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(LongExportTest, CancelExportEndsTheBuildAsCancelDoesThenRunsWhatItWasGiven) {
+    EXPECT_FALSE(cancelExport([] { ADD_FAILURE() << "no export, nothing to run after it"; }));
+    std::ofstream(path("data.sql")) << "earlier";
+    dialogs.answers = {true};
+    std::vector<std::vector<std::filesystem::path>> filesWhenRun;
+    bool accepted = false;
+    useProgress([&](CallbackProgress& progress) {
+        progress.onReport = [&](std::int32_t) {
+            if (!accepted)
+                accepted = cancelExport([&] { filesWhenRun.push_back(filesInFolder()); });
+            return true;
+        };
+    });
+    dialogs.saveChoices.push_back({path("data.sql"), 0});
+    clickToolbarButton(window, "Export (SQL)");
+
+    EXPECT_TRUE(accepted);
+    using Files = std::vector<std::filesystem::path>;
+    EXPECT_EQ(filesWhenRun, std::vector<Files>{Files{path("data.sql")}})
+        << "run once, after the temporary file was removed";
+    EXPECT_EQ(readFile(path("data.sql")), "earlier");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(LongExportTest, AHugeValueChecksInWhileItIsBuiltSoThatCancelEndsTheExport) {
     test::WordListSandbox sandbox;
     sandbox.write("randomwords.txt", "a\n");

@@ -17,10 +17,11 @@ wait_for_window() {
     return 1
 }
 
-# Starts the binary $1 with Qt's plain look on the X server; sets rowsmith_pid and
-# rowsmith_window. The process is killed should the script end before close_rowsmith.
+# Starts the binary, or a command that execs it ("$@"), with Qt's plain look on the X server; sets
+# rowsmith_pid and rowsmith_window. The process is killed should the script end before
+# close_rowsmith.
 start_rowsmith() {
-    QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$1" &
+    QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$@" &
     rowsmith_pid=$!
     trap 'kill "$rowsmith_pid" 2>/dev/null || true' EXIT
     rowsmith_window=$(wait_for_window 'Rowsmith :: 2010') ||
