@@ -50,18 +50,6 @@ expect_earlier_file_only() {
     [ "$(cat "$target")" = earlier ] || fail "$1: the earlier file was changed"
 }
 
-# Waits up to 20 s for the program to end; sets status to its exit status.
-wait_for_end() {
-    for _ in $(seq 200); do
-        kill -0 "$rowsmith_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$rowsmith_pid" 2>/dev/null && fail "$1: the program still runs 20 s after the signal"
-    trap - EXIT
-    status=0
-    wait "$rowsmith_pid" || status=$?
-}
-
 for signal in TERM INT HUP; do
     printf earlier >"$target"
     # A background job of a script starts with SIGINT ignored; a terminal's job does not.
@@ -69,11 +57,11 @@ for signal in TERM INT HUP; do
     start_big_export
     wait_for_temporary_file $((200 << 20))
     kill -s "$signal" "$rowsmith_pid"
-    wait_for_end "SIG$signal"
-    [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
-        fail "SIG$signal: the program ended with status $status"
+    wait_for_rowsmith_end 20 "SIG$signal: the program still runs 20 s after the signal"
+    [ "$rowsmith_status" -eq $((128 + $(kill -l "$signal"))) ] ||
+        fail "SIG$signal: the program ended with status $rowsmith_status"
     expect_earlier_file_only "SIG$signal"
-    echo "SIG$signal during an export: cancelled, ended with status $status"
+    echo "SIG$signal during an export: cancelled, ended with status $rowsmith_status"
 done
 
 printf earlier >"$target"
