@@ -1,6 +1,7 @@
 #include "app/exportcommand.h"
 
 #include "app/utf8textmimedata.h"
+#include "columns/columntable.h"
 #include "core/dialogs.h"
 #include "core/exportprogress.h"
 #include "core/pulse.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -40,14 +42,42 @@ constexpr ExportKindSettings xmlSettings{"unknkown.xml", "XML (*.xml)",      "*.
 constexpr int clipboardFilter = 1;
 
 bool running = false;
+bool building = false;
+bool cancelRequested = false;
+// What cancelExport asked to run once the export has ended.
+std::function<void()> afterCancel;
 
-// Marks an export as running for its lifetime.
+// Marks an export as running for its lifetime, with the table busy.
 class RunningExport final {
 public:
-    RunningExport() { running = true; }
-    ~RunningExport() { running = false; }
+    explicit RunningExport(ColumnTable& table) : table_(table) {
+        running = true;
+        table_.setBusy(true);
+    }
+    ~RunningExport() {
+        table_.setBusy(false);
+        running = false;
+        cancelRequested = false;
+        if (const auto then = std::exchange(afterCancel, {}))
+            then();
+    }
     RunningExport(const RunningExport&) = delete;
     RunningExport& operator=(const RunningExport&) = delete;
+
+private:
+    ColumnTable& table_;
+};
+
+// Sets a flag for its lifetime.
+class ScopedFlag final {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
 };
 
 std::string& folderState() {
@@ -102,8 +132,9 @@ Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choi
 void build(const ExportKindSettings& kind, const ColumnTable& table, RowSink& sink,
            const std::function<void()>& finish = {}) {
     const std::unique_ptr<ExportProgress> progress = dialogs().exportProgress(kind.progressText);
+    const ScopedFlag buildUnderway(building);
     const ScopedPulse pulse([&progress] {
-        if (progress && !progress->stillRunning())
+        if ((progress && !progress->stillRunning()) || cancelRequested)
             throw ExportCancelled();
     });
     kind.write(table, sink, progress.get(), defaultChunkSize);
@@ -172,13 +203,13 @@ bool exportReportingFailures(const Destination& destination, const ExportKindSet
 } // namespace
 
 int exportCommand(int kind, ColumnTable& table) {
-    if (kind != exportSql && kind != exportXml)
+    if ((kind != exportSql && kind != exportXml) || running)
         return 0;
     const ExportKindSettings& settings = kind == exportSql ? sqlSettings : xmlSettings;
     if (folderState().empty())
         folderState() = folderOf(QCoreApplication::applicationFilePath().toStdString());
     const SaveChoice choice = dialogs().saveFile(saveRequestFor(settings));
-    const RunningExport runningExport;
+    const RunningExport runningExport(table);
     const Destination destination = destinationOf(settings, choice);
     // A cancelled export leaves the next dialog where this one opened.
     if (exportReportingFailures(destination, settings, table) && !destination.folder.empty())
@@ -188,6 +219,14 @@ int exportCommand(int kind, ColumnTable& table) {
 
 bool exportRunning() {
     return running;
+}
+
+bool cancelExport(std::function<void()> then) {
+    if (!building)
+        return false;
+    cancelRequested = true;
+    afterCancel = std::move(then);
+    return true;
 }
 
 const std::string& rememberedFolder() {

@@ -3,8 +3,9 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building and running the program needs.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev fonts-liberation2)
+# What building and running the program needs; qt6-wayland runs it natively in a Wayland session.
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libpng-dev libxcb1-dev
+    fonts-liberation2)
 # What the test suite needs on top: GoogleTest, a real MariaDB server, libxml2, an X server for
 # the end-to-end run and the tools that drive and photograph it, a session bus with the
 # accessibility bus and its Python client, Debian's packaging tools, and setfacl for the tests of
