@@ -15,7 +15,7 @@
 namespace rowsmith {
 
 const char* const aboutText = "Rowsmith - written by the Rowsmith authors, 2010\r\n"
-                              "All rights reserved.\r\n"
+                              "Free software under the MIT licence.\r\n"
                               "\r\n"
                               "Contact: rowsmith@example.org\r\n"
                               "Homepage: https://www.example.org/rowsmith\r\n"
