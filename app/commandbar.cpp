@@ -52,8 +52,8 @@ CommandBar::CommandBar(QWidget* window) : toolBar_(new QToolBar(window)) {
 
 int CommandBar::addButton(int id, const QIcon& icon, const QString& label, CommandCallback callback,
                           ColumnTable& userValue, const QKeySequence& shortcut) {
-    slots_.at(static_cast<std::size_t>(id)) = {callback, &userValue};
     QAction* action = toolBar_->addAction(icon, label);
+    slots_.at(static_cast<std::size_t>(id)) = {callback, &userValue, action};
     // Shown as given: by default a toolbar drops a trailing "..." from the label and the tooltip.
     action->setIconText(label);
     action->setToolTip(
@@ -68,6 +68,10 @@ int CommandBar::addButton(int id, const QIcon& icon, const QString& label, Comma
 int CommandBar::addSeparator() {
     toolBar_->addSeparator();
     return 0;
+}
+
+QAction* CommandBar::action(int id) const {
+    return id < 0 || id >= commandSlotCount ? nullptr : slots_[static_cast<std::size_t>(id)].action;
 }
 
 int CommandBar::dispatch(int id) {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QAction;
 class QIcon;
 class QKeySequence;
 class QString;
@@ -39,12 +40,15 @@ public:
     // Calls the command bound to the id and returns its result; 0 when none is bound.
     int dispatch(int id);
 
+    // The toolbar action of the button with that id; nullptr when there is none.
+    QAction* action(int id) const;
     QToolBar* toolBar() const { return toolBar_; }
 
 private:
     struct CommandSlot {
         CommandCallback callback = nullptr;
         ColumnTable* userValue = nullptr;
+        QAction* action = nullptr;
     };
 
     std::array<CommandSlot, commandSlotCount> slots_{};

@@ -6,6 +6,7 @@
 #include "columns/columntable.h"
 #include "core/dialogs.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -14,7 +15,7 @@
 namespace rowsmith {
 
 const char* const aboutText = "Rowsmith - written by the Rowsmith authors, 2010\r\n"
-                              "All rights reserved.\r\n"
+                              "Free software under the MIT licence.\r\n"
                               "\r\n"
                               "Contact: rowsmith@example.org\r\n"
                               "Homepage: https://www.example.org/rowsmith\r\n"
@@ -28,8 +29,8 @@ int tableCommand(int buttonId, ColumnTable& table) {
             table.rows().back()->nameField->setFocus();
         break;
     case flushColumnsButton:
-        table.flushColumns();
-        table.rows().front()->nameField->setFocus();
+        if (table.flushColumns())
+            table.rows().front()->nameField->setFocus();
         break;
     case aboutButton:
         dialogs().message(MessageIcon::Information, "About...", aboutText);
@@ -55,6 +56,12 @@ void addToolbarEntries(CommandBar& bar, ColumnTable& table) {
            Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
     bar.addSeparator();
     button(aboutButton, "about", "About...", tableCommand, QKeyCombination(Qt::Key_F1));
+    // While an export reads the table, the buttons that change it or export again are disabled,
+    // their shortcuts with them.
+    table.setBusyHandler([&bar](bool busy) {
+        for (int id : {exportSql, exportXml, addColumnButton, flushColumnsButton})
+            bar.action(id)->setEnabled(!busy);
+    });
 }
 
 } // namespace rowsmith

@@ -19,7 +19,8 @@ extern const char* const aboutText;
 // A new row takes the focus in its name field. Returns 0.
 int tableCommand(int buttonId, ColumnTable& table);
 
-// The five buttons and two separators, left to right, each with the table as its user value.
+// The five buttons and two separators, left to right, each with the table as its user value. The
+// buttons that change the table follow its busy state.
 void addToolbarEntries(CommandBar& bar, ColumnTable& table);
 
 } // namespace rowsmith

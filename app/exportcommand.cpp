@@ -1,6 +1,7 @@
 #include "app/exportcommand.h"
 
 #include "app/utf8textmimedata.h"
+#include "columns/columntable.h"
 #include "core/dialogs.h"
 #include "core/exportprogress.h"
 #include "core/usernames.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -39,14 +41,72 @@ constexpr ExportKindSettings xmlSettings{"unknkown.xml", "XML (*.xml)",      "*.
 constexpr int clipboardFilter = 1;
 
 bool running = false;
+bool building = false;
+bool cancelRequested = false;
+// The build the running export waits for, while it waits.
+RunningBuild* runningBuild = nullptr;
+// What cancelExport asked to run once the export has ended.
+std::function<void()> afterCancel;
 
-// Marks an export as running for its lifetime.
+// Marks an export as running for its lifetime, with the table busy.
 class RunningExport final {
 public:
-    RunningExport() { running = true; }
-    ~RunningExport() { running = false; }
+    explicit RunningExport(ColumnTable& table) : table_(table) {
+        running = true;
+        table_.setBusy(true);
+    }
+    ~RunningExport() {
+        table_.setBusy(false);
+        running = false;
+        cancelRequested = false;
+        if (const auto then = std::exchange(afterCancel, {}))
+            then();
+    }
     RunningExport(const RunningExport&) = delete;
     RunningExport& operator=(const RunningExport&) = delete;
+
+private:
+    ColumnTable& table_;
+};
+
+// Sets a flag for its lifetime.
+class ScopedFlag final {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The progress window of an export, if any, and what lets cancelExport reach the build: it answers
+// that the user cancelled once cancelExport was called.
+class CancellableProgress final : public ExportProgress {
+public:
+    explicit CancellableProgress(ExportProgress* shown) : shown_(shown) {}
+
+    void started(std::int32_t total) override {
+        if (shown_)
+            shown_->started(total);
+    }
+    bool rowsDone(std::int32_t done, std::int32_t total) override {
+        return !cancelRequested && (!shown_ || shown_->rowsDone(done, total));
+    }
+    void waitFor(RunningBuild& build, std::int32_t total) override {
+        runningBuild = &build;
+        if (cancelRequested)
+            build.cancel();
+        if (shown_)
+            shown_->waitFor(build, total);
+        else
+            ExportProgress::waitFor(build, total);
+        runningBuild = nullptr;
+    }
+
+private:
+    ExportProgress* shown_;
 };
 
 std::string& folderState() {
@@ -101,7 +161,9 @@ Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choi
 void build(const ExportKindSettings& kind, const ColumnTable& table, RowSink& sink,
            const std::function<void()>& finish = {}) {
     const std::unique_ptr<ExportProgress> progress = dialogs().exportProgress(kind.progressText);
-    kind.write(table, sink, progress.get(), finish, defaultChunkSize);
+    CancellableProgress watched(progress.get());
+    const ScopedFlag buildUnderway(building);
+    kind.write(table, sink, &watched, finish, defaultChunkSize);
 }
 
 void exportToClipboard(const ExportKindSettings& kind, const ColumnTable& table) {
@@ -165,13 +227,13 @@ bool exportReportingFailures(const Destination& destination, const ExportKindSet
 } // namespace
 
 int exportCommand(int kind, ColumnTable& table) {
-    if (kind != exportSql && kind != exportXml)
+    if ((kind != exportSql && kind != exportXml) || running)
         return 0;
     const ExportKindSettings& settings = kind == exportSql ? sqlSettings : xmlSettings;
     if (folderState().empty())
         folderState() = folderOf(QCoreApplication::applicationFilePath().toStdString());
     const SaveChoice choice = dialogs().saveFile(saveRequestFor(settings));
-    const RunningExport runningExport;
+    const RunningExport runningExport(table);
     const Destination destination = destinationOf(settings, choice);
     // A cancelled export leaves the next dialog where this one opened.
     if (exportReportingFailures(destination, settings, table) && !destination.folder.empty())
@@ -181,6 +243,16 @@ int exportCommand(int kind, ColumnTable& table) {
 
 bool exportRunning() {
     return running;
+}
+
+bool cancelExport(std::function<void()> then) {
+    if (!building)
+        return false;
+    cancelRequested = true;
+    afterCancel = std::move(then);
+    if (runningBuild)
+        runningBuild->cancel();
+    return true;
 }
 
 const std::string& rememberedFolder() {

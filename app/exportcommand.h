@@ -4,6 +4,7 @@
 // existing file may be replaced), then has the column table build the text straight into the
 // chosen file or onto the clipboard, under a progress window with Cancel.
 
+#include <functional>
 #include <string>
 
 namespace rowsmith {
@@ -19,6 +20,11 @@ int exportCommand(int kind, ColumnTable& table);
 
 // True while an export command runs, from its save dialog to the delivery of its text.
 bool exportRunning();
+
+// Ends the build of the running export as its Cancel button does, so that nothing is delivered
+// and an earlier file stays as it was, and calls then once the export command has ended. False,
+// and then is not called, when no text is being built.
+bool cancelExport(std::function<void()> then);
 
 // The folder the next save dialog opens in, ending with "/": the executable's folder at the first
 // export, then the folder of the last file name chosen. Kept for the run only.

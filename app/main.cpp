@@ -1,32 +1,53 @@
 #include "app/application.h"
+#include "app/displayprobe.h"
+#include "app/endingsignals.h"
 #include "app/mainwindow.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <QApplication>
 
 namespace {
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 // Without a display Qt would abort; say so plainly instead.
-bool displayAvailable() {
-    const auto has = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return has("QT_QPA_PLATFORM") || has("DISPLAY") || has("WAYLAND_DISPLAY");
+bool displayNamed() {
+    return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!displayAvailable()) {
+    // A write beyond the file-size limit then fails like a write to a full disk, and the export
+    // reports it, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (!displayNamed()) {
         std::fputs("Rowsmith needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is set.\n",
                    stderr);
         return 1;
     }
+    // Unless the platform is chosen, Qt gets the displays that accept a connection, a Wayland
+    // compositor first, so that it neither aborts on one that does not nor runs through XWayland.
+    if (!isSet("QT_QPA_PLATFORM")) {
+        const std::string platforms = rowsmith::reachablePlatforms();
+        if (platforms.empty()) {
+            std::fputs("Rowsmith cannot open a display: neither the X server named by DISPLAY nor "
+                       "the Wayland compositor named by WAYLAND_DISPLAY accepts a connection.\n",
+                       stderr);
+            return 1;
+        }
+        setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
+    }
     QApplication app(argc, argv);
     rowsmith::configureApplication(app);
+    rowsmith::handleEndingSignals(&app);
     rowsmith::MainWindow window;
     window.show();
     return QApplication::exec();

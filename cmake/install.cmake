@@ -3,9 +3,26 @@
 
 include(GNUInstallDirs)
 
+set(ROWSMITH_MAINTAINER "Rowsmith developers <rowsmith@example.org>")
+
 set(ROWSMITH_PRIVATE_DIR "${CMAKE_INSTALL_LIBDIR}/rowsmith")
 
 install(TARGETS rowsmith RUNTIME DESTINATION "${ROWSMITH_PRIVATE_DIR}")
+# The installed program is stripped as Debian's dh_strip does it. Its debug symbols stay in the
+# build folder, in rowsmith.debug, which the build writes and the stripped program names; the
+# program in the build folder, where the tests run, keeps its symbols.
+if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "objcopy (binutils) is needed to split off the debug symbols")
+endif()
+set(ROWSMITH_DEBUG_FILE "${CMAKE_CURRENT_BINARY_DIR}/rowsmith.debug")
+add_custom_command(TARGET rowsmith POST_BUILD
+    COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:rowsmith>" "${ROWSMITH_DEBUG_FILE}"
+    VERBATIM)
+install(CODE "execute_process(
+    COMMAND \"${CMAKE_OBJCOPY}\" --strip-all --remove-section=.comment --remove-section=.note
+            \"--add-gnu-debuglink=${ROWSMITH_DEBUG_FILE}\"
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROWSMITH_PRIVATE_DIR}/rowsmith\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${ROWSMITH_WORDLIST_FILES} DESTINATION "${ROWSMITH_PRIVATE_DIR}")
 
 file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher")
@@ -27,17 +44,47 @@ foreach(size 32 64 128)
             RENAME ${ROWSMITH_APP_ID}.png)
 endforeach()
 
+# The documents a Debian package carries: the copyright file, the changelog made from
+# CHANGELOG.md and the manual page, the last two compressed as Debian wants them (gzip -9n).
+find_program(ROWSMITH_GZIP gzip REQUIRED)
+set(ROWSMITH_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/rowsmith")
+set(changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz")
+add_custom_command(OUTPUT "${changelog}"
+    COMMAND resources/debian/make-changelog.sh CHANGELOG.md rowsmith "${PROJECT_VERSION}"
+            "${ROWSMITH_RELEASE_DATE}" "${ROWSMITH_MAINTAINER}" "${changelog}"
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+    DEPENDS CHANGELOG.md resources/debian/make-changelog.sh
+    VERBATIM)
+# The manual page carries the version and the release date.
+set(manpage "${CMAKE_CURRENT_BINARY_DIR}/rowsmith.1")
+configure_file(docs/rowsmith.1.in "${manpage}" @ONLY)
+add_custom_command(OUTPUT "${manpage}.gz"
+    COMMAND "${ROWSMITH_GZIP}" -9nkf "${manpage}"
+    DEPENDS "${manpage}"
+    VERBATIM)
+add_custom_target(rowsmith_debian_docs ALL DEPENDS "${changelog}" "${manpage}.gz")
+install(FILES resources/debian/copyright "${changelog}" DESTINATION "${ROWSMITH_DOC_DIR}")
+install(FILES "${manpage}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES resources/debian/lintian-overrides
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME rowsmith)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rowsmith)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "Rowsmith developers <rowsmith@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Data generator for databases.")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Rowsmith fills a database table with test data and exports it as an SQL script of INSERT statements or as an XML document.")
+set(CPACK_PACKAGE_CONTACT "${ROWSMITH_MAINTAINER}")
+# The summary and, wrapped at 80 columns with the space that starts each line, the long text.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "test data generator for database tables")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Rowsmith fills a database table with test data. Describe one table in its
+window: its name, the number of rows and up to 255 columns, each with one of
+fifteen data types such as number ranges, prices, counters, names, cities,
+countries, e-mail addresses and unique usernames. Export the rows as an SQL
+script of INSERT statements or as a one-line XML document, to a file or to
+the clipboard.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/rowsmith")
 include(CPack)

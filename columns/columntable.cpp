@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVariant>
 
 namespace rowsmith {
@@ -57,11 +58,13 @@ bool readsBefore(const QWidget* a, const QWidget* b) {
 }
 
 // What screen readers say for the row's own widgets, which show no text of their own or the same
-// text in every row.
+// text in every row. A type list speaks its selected entry as its name, so its column is in its
+// description.
 void nameRowWidgets(const ColumnRow& row, int number) {
     row.deleteButton->setAccessibleName(QStringLiteral("Delete column %1").arg(number));
     row.nameField->setAccessibleName(QStringLiteral("Column %1 name").arg(number));
     row.typeLabel->setText(QStringLiteral("Column %1 data type").arg(number));
+    row.typeList->setAccessibleDescription(QStringLiteral("Data type, column %1").arg(number));
 }
 
 ActionTag* actionTagOf(const QWidget* widget) {
@@ -149,6 +152,8 @@ QLabel* ColumnTable::createHeader(QWidget* window, int left, int top, int width,
 }
 
 int ColumnTable::addColumn() {
+    if (busy_)
+        return 0;
     if (rows_.size() >= maxColumns) {
         showError("Sorry. It is not possible to add more than 255 columns");
         return 0;
@@ -201,6 +206,8 @@ int ColumnTable::addColumn() {
 }
 
 int ColumnTable::flushColumns() {
+    if (busy_)
+        return 0;
     while (!rows_.empty()) {
         auto& row = *rows_.front();
         row.column->release();
@@ -232,6 +239,13 @@ int ColumnTable::onWidgetEvent(QWidget* widget) {
     const ActionTag* tag = actionTagOf(widget);
     if (!tag)
         return 0;
+    if (busy_) {
+        if (tag->action == "changeType") {
+            const QSignalBlocker quiet(widget);
+            static_cast<QComboBox*>(widget)->setCurrentIndex(tag->column->typeIndex());
+        }
+        return 0;
+    }
     if (tag->action == "changeType") {
         if (tag->column->changeType(static_cast<QComboBox*>(widget)->currentIndex()))
             orderTabChain();
@@ -263,6 +277,43 @@ ExportInputs ColumnTable::exportInputs() const {
         inputs.columns.push_back(row->column.get());
     }
     return inputs;
+}
+
+void ColumnTable::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        focusBeforeBusy_ = quantityField_->window()->focusWidget();
+    if (busy)
+        keepFieldTexts();
+    else
+        releaseFieldTexts();
+    for (QWidget* widget :
+         {inner_, static_cast<QWidget*>(quantityField_), static_cast<QWidget*>(tableNameField_)})
+        widget->setEnabled(!busy);
+    if (busyHandler_)
+        busyHandler_(busy);
+    if (!busy && focusBeforeBusy_)
+        focusBeforeBusy_->setFocus();
+}
+
+void ColumnTable::keepFieldTexts() {
+    QList<QLineEdit*> fields = inner_->findChildren<QLineEdit*>();
+    fields << quantityField_ << tableNameField_;
+    for (QLineEdit* field : fields) {
+        fieldKeepers_.push_back(
+            QObject::connect(field, &QLineEdit::textChanged, field, [field, text = field->text()] {
+                const QSignalBlocker quiet(field);
+                field->setText(text);
+            }));
+    }
+}
+
+void ColumnTable::releaseFieldTexts() {
+    for (const auto& keeper : fieldKeepers_)
+        QObject::disconnect(keeper);
+    fieldKeepers_.clear();
 }
 
 void ColumnTable::destroyRowWidgets(ColumnRow& row) {

@@ -7,11 +7,14 @@
 #include "columns/typetable.h"
 #include "generators/columnobject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QFont>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 
 class QComboBox;
@@ -61,16 +64,27 @@ public:
     ColumnTable(const ColumnTable&) = delete;
     ColumnTable& operator=(const ColumnTable&) = delete;
 
-    // Appends a row of type "Number range"; 0 and an error box when 255 rows exist.
+    // Appends a row of type "Number range"; 0 and an error box when 255 rows exist, 0 while busy.
     int addColumn();
-    // Removes every row and adds a fresh first one.
+    // Removes every row and adds a fresh first one; 0 while busy.
     int flushColumns();
     // Moves every row to the top its position gives it.
     int relayout();
     QScrollArea* scrollingArea() const { return scrollingArea_; }
-    // Acts on widgets that carry an action tag; every other widget is ignored.
+    // Acts on widgets that carry an action tag; every other widget is ignored. While busy, a type
+    // list shows its column's type again and a delete button does nothing.
     int onWidgetEvent(QWidget* widget);
     ExportInputs exportInputs() const;
+
+    // Busy while an export reads the table, on whatever thread it builds: the rows and fields are
+    // disabled, and every change of the rows is refused, whatever route it takes. Leaving the
+    // busy state enables them again and gives the focus back to the widget that had it.
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
+    // Called on every change of the busy state, so that the commands that change the table follow.
+    void setBusyHandler(std::function<void(bool busy)> handler) {
+        busyHandler_ = std::move(handler);
+    }
 
     QLineEdit* quantityField() const { return quantityField_; }
     QLineEdit* tableNameField() const { return tableNameField_; }
@@ -83,6 +97,10 @@ private:
 
     QLabel* createHeader(QWidget* window, int left, int top, int width, const char* text);
     void destroyRowWidgets(ColumnRow& row);
+    // A disabled field takes no keys, but a screen reader's editable-text interface still writes
+    // into it: while busy, every field puts its text back at once.
+    void keepFieldTexts();
+    void releaseFieldTexts();
     // A focused delete button hands the focus to the delete button of the row that takes the
     // deleted row's place, else of the row above; with no row left, to the quantity field.
     void keepFocusOfDeleteButton(RowList::const_iterator deleted);
@@ -99,6 +117,10 @@ private:
     QFont deleteFont_;
     QString deleteText_;
     RowList rows_;
+    bool busy_ = false;
+    std::function<void(bool busy)> busyHandler_;
+    QPointer<QWidget> focusBeforeBusy_;
+    std::vector<QMetaObject::Connection> fieldKeepers_;
 };
 
 } // namespace rowsmith

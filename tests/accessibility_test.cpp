@@ -244,6 +244,9 @@ void expectNumberedNames(const ColumnTable& table) {
         EXPECT_EQ(accessibleName(row.nameField), "Column " + number + " name");
         // Qt on Linux names a drop-down list by its selected entry and its label by the column.
         EXPECT_EQ(labelledBy(row.typeList), QStringList{"Column " + number + " data type"});
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(row.typeList)->text(QAccessible::Description),
+            "Data type, column " + number);
         for (const auto& [field, label] : attributeFields(row))
             EXPECT_EQ(accessibleName(field), label + ", column " + number);
     }

@@ -125,6 +125,7 @@ TEST_F(ToolbarTest, AboutShowsSevenLinesEndingWithTheVersionAndChangesNothing) {
     const QStringList lines = QString::fromStdString(about.text).split("\r\n");
     ASSERT_EQ(lines.size(), 7);
     EXPECT_TRUE(lines[0].contains("2010"));
+    EXPECT_TRUE(lines[1].contains("MIT licence"));
     EXPECT_TRUE(lines[3].contains("@example.org"));
     EXPECT_TRUE(lines[4].contains("example.org"));
     EXPECT_EQ(lines[2], "");

@@ -1,10 +1,14 @@
-// Long exports: progress reports, the progress window, Cancel and the refused close.
+// Long exports: progress reports, the progress window, Cancel, the refused close and the table
+// that nothing changes while an export reads it.
+#include "app/commandbar.h"
+#include "app/commands.h"
 #include "app/exportcommand.h"
 #include "app/exportprogressdialog.h"
 #include "app/mainwindow.h"
 #include "columns/typetable.h"
 #include "core/exportprogress.h"
 #include "export/writers.h"
+#include "generators/countergenerators.h"
 #include "tests/support/files.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/toolbarclicks.h"
@@ -15,13 +19,18 @@
 #include <fstream>
 #include <functional>
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -199,6 +208,30 @@ TEST_F(LongExportTest, CancelMidStreamLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(LongExportTest, CancelExportEndsTheBuildAsCancelDoesThenRunsWhatItWasGiven) {
+    EXPECT_FALSE(cancelExport([] { ADD_FAILURE() << "no export, nothing to run after it"; }));
+    std::ofstream(path("data.sql")) << "earlier";
+    dialogs.answers = {true};
+    std::vector<std::vector<std::filesystem::path>> filesWhenRun;
+    bool accepted = false;
+    useProgress([&](CallbackProgress& progress) {
+        progress.onReport = [&](std::int32_t) {
+            if (!accepted)
+                accepted = cancelExport([&] { filesWhenRun.push_back(filesInFolder()); });
+            return true;
+        };
+    });
+    dialogs.saveChoices.push_back({path("data.sql"), 0});
+    clickToolbarButton(window, "Export (SQL)");
+
+    EXPECT_TRUE(accepted);
+    using Files = std::vector<std::filesystem::path>;
+    EXPECT_EQ(filesWhenRun, std::vector<Files>{Files{path("data.sql")}})
+        << "run once, after the temporary file was removed";
+    EXPECT_EQ(readFile(path("data.sql")), "earlier");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(LongExportTest, AHugeValueChecksInWhileItIsBuiltSoThatCancelEndsTheExport) {
     test::WordListSandbox sandbox;
     sandbox.write("randomwords.txt", "a\n");
@@ -219,6 +252,160 @@ TEST_F(LongExportTest, AHugeValueChecksInWhileItIsBuiltSoThatCancelEndsTheExport
     EXPECT_TRUE(filesInFolder().empty());
     EXPECT_TRUE(dialogs.messages.empty());
 }
+
+// ---- Nothing changes the table while an export runs ---------------------------------------------
+
+// Something a user, a shortcut or an assistive tool does to the window.
+struct WindowAction {
+    const char* name;
+    std::function<void(MainWindow&)> act;
+};
+
+const ColumnRow& rowOf(MainWindow& window, std::size_t i) {
+    return *window.columnTable().rows().at(i);
+}
+
+// Presses the button as a screen reader's "Press" action does, which the progress window does not
+// block, and waits until the button is up again: the action clicks it with a short animation.
+void pressAccessibly(QAbstractButton* button) {
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    const QPointer<QAbstractButton> pressed(button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed || !pressed->isDown(); }));
+}
+
+// Sets a field's text as a screen reader's editable-text interface does.
+void setTextAccessibly(QWidget* field, const char* text) {
+    QAccessible::queryAccessibleInterface(field)->editableTextInterface()->replaceText(0, 1, text);
+}
+
+void typeIntoEveryField(MainWindow& window) {
+    ColumnTable& table = window.columnTable();
+    for (QLineEdit* field :
+         {rowOf(window, 0).nameField, rowOf(window, 1).column->state<CounterState>().startField,
+          table.quantityField(), table.tableNameField()})
+        QTest::keyClicks(field, "9");
+}
+
+const WindowAction tableChanges[] = {
+    {"AddColumnAction", [](MainWindow& w) { w.commandBar().action(addColumnButton)->trigger(); }},
+    {"FlushAction", [](MainWindow& w) { w.commandBar().action(flushColumnsButton)->trigger(); }},
+    {"SecondExportAction", [](MainWindow& w) { w.commandBar().action(exportXml)->trigger(); }},
+    {"AddColumnCommand", [](MainWindow& w) { w.commandBar().dispatch(addColumnButton); }},
+    {"FlushCommand", [](MainWindow& w) { w.commandBar().dispatch(flushColumnsButton); }},
+    {"SecondExportCommand", [](MainWindow& w) { w.commandBar().dispatch(exportSql); }},
+    {"AddColumnShortcut",
+     [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier); }},
+    {"FlushShortcut",
+     [](MainWindow& w) {
+         QTest::keyClick(&w, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+     }},
+    {"DeleteButtonClicked", [](MainWindow& w) { rowOf(w, 0).deleteButton->click(); }},
+    {"DeleteButtonPressedAccessibly",
+     [](MainWindow& w) { pressAccessibly(rowOf(w, 1).deleteButton); }},
+    {"DeleteButtonEvent",
+     [](MainWindow& w) { w.columnTable().onWidgetEvent(rowOf(w, 0).deleteButton); }},
+    {"TypeListSelected", [](MainWindow& w) { rowOf(w, 0).typeList->setCurrentIndex(city); }},
+    {"TypeListKey", [](MainWindow& w) { QTest::keyClick(rowOf(w, 1).typeList, Qt::Key_Down); }},
+    {"TypedIntoFields", typeIntoEveryField},
+    {"NameSetAccessibly", [](MainWindow& w) { setTextAccessibly(rowOf(w, 1).nameField, "x"); }},
+    {"QuantitySetAccessibly",
+     [](MainWindow& w) { setTextAccessibly(w.columnTable().quantityField(), "7"); }},
+};
+
+// Two counters, "id" and "copy", both from 1, and the focus in the second row's name field.
+class BusyTableTest : public LongExportTest, public ::testing::WithParamInterface<WindowAction> {
+protected:
+    void SetUp() override {
+        LongExportTest::SetUp();
+        table().addColumn();
+        rowOf(window, 1).nameField->setText("copy");
+        rowOf(window, 1).typeList->setCurrentIndex(incremental);
+        rowOf(window, 1).column->state<CounterState>().startField->setText("1");
+        setQuantity("10000");
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        rowOf(window, 1).nameField->setFocus();
+    }
+
+    // Every text and type the user sees in the table.
+    std::vector<std::string> tableState() {
+        std::vector<std::string> state{table().quantityField()->text().toStdString(),
+                                       table().tableNameField()->text().toStdString()};
+        for (const auto& row : table().rows())
+            state.push_back(std::to_string(row->column->typeIndex()) + " " +
+                            std::to_string(row->typeList->currentIndex()));
+        for (auto* field : table().scrollingArea()->widget()->findChildren<QLineEdit*>())
+            state.push_back(field->text().toStdString());
+        return state;
+    }
+    std::vector<QObject*> controls() {
+        std::vector<QObject*> all{table().scrollingArea()->widget(), table().quantityField(),
+                                  table().tableNameField()};
+        for (int id : {exportSql, exportXml, addColumnButton, flushColumnsButton})
+            all.push_back(window.commandBar().action(id));
+        return all;
+    }
+    static bool enabled(QObject* control) {
+        if (auto* action = qobject_cast<QAction*>(control))
+            return action->isEnabled();
+        return static_cast<QWidget*>(control)->isEnabled();
+    }
+    // Exports the two counters to data.sql, running act once the first rows are built.
+    void exportRunning(const std::function<void()>& act) {
+        dialogs.saveChoices.push_back({path("data.sql"), 0});
+        useProgress([act](CallbackProgress& progress) {
+            progress.onReport = [act, done = false](std::int32_t) mutable {
+                if (!std::exchange(done, true))
+                    act();
+                return true;
+            };
+        });
+        QTest::keyClick(rowOf(window, 1).nameField, Qt::Key_E, Qt::ControlModifier);
+    }
+    static std::string expectedSql() {
+        std::string text;
+        for (int i = 1; i <= 10000; ++i)
+            text += "INSERT `mytable` (`id`,`copy`) VALUES('" + std::to_string(i) + "','" +
+                    std::to_string(i) + "'); \r\n";
+        return text;
+    }
+};
+
+TEST_F(BusyTableTest, EveryControlIsDisabledDuringTheExportAndEnabledWithTheFocusBackAfter) {
+    QLineEdit* focused = rowOf(window, 1).nameField;
+    std::vector<QObject*> enabledDuring;
+    exportRunning([&] {
+        for (QObject* control : controls()) {
+            if (enabled(control))
+                enabledDuring.push_back(control);
+        }
+    });
+    EXPECT_TRUE(enabledDuring.empty());
+    for (QObject* control : controls())
+        EXPECT_TRUE(enabled(control)) << control->objectName().toStdString();
+    EXPECT_EQ(window.focusWidget(), focused);
+    EXPECT_EQ(readFile(path("data.sql")), expectedSql());
+}
+
+TEST_P(BusyTableTest, NothingChangesTheTableWhileAnExportReadsIt) {
+    const std::vector<std::string> before = tableState();
+    std::vector<std::string> during;
+    exportRunning([&] {
+        GetParam().act(window);
+        during = tableState();
+    });
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(tableState(), before);
+    EXPECT_EQ(readFile(path("data.sql")), expectedSql());
+    EXPECT_EQ(filesInFolder(), std::vector<std::filesystem::path>{path("data.sql")});
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u) << "no second export";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, BusyTableTest, ::testing::ValuesIn(tableChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportProgressDialog, ACheckInBeforeAnyReportShowsTheWindowWithTheTotal) {
     ExportProgressDialog progress("Exporting XML...", std::chrono::milliseconds(0));

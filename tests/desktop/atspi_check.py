@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads the rowsmith window through the AT-SPI bus as a screen reader does, while keys and an
-accessible action change its rows. Usage: atspi_check.py WINDOW_ID (started by atspi_test.sh)."""
+accessible action change its rows. A type list speaks its selected entry as its name, so the
+column it belongs to is in its description. Usage: atspi_check.py WINDOW_ID (started by atspi_test.sh)."""
 
 import subprocess
 import sys
@@ -57,6 +58,17 @@ def expect(app, step, wanted):
     fail(f"{step}: not shown: {missing}")
 
 
+def expect_descriptions(app, step, role, wanted):
+    """Waits up to 5 s until the objects of that role describe themselves as wanted, in order."""
+    for _ in range(50):
+        shown = [node.description for node in objects(app) if node.getRoleName() == role]
+        if shown == wanted:
+            print(f"{step}: descriptions ok")
+            return
+        time.sleep(0.1)
+    fail(f"{step}: descriptions of each {role}: {shown}, expected {wanted}")
+
+
 def find(app, role, name):
     return next(node for node in objects(app)
                 if node.getRoleName() == role and node.name == name)
@@ -81,6 +93,7 @@ def main():
         ("text", "Quantity:", ["Quantity:"], None),
         ("text", "Table name:", ["Table name:"], None),
     ])
+    expect_descriptions(app, "at start", "combo box", ["Data type, column 1"])
     press("ctrl+n")
     expect(app, "after Ctrl+N", [
         ("push button", "Delete column 2", None, False),
@@ -88,6 +101,8 @@ def main():
         ("combo box", "Number range", ["Column 2 data type"], None),
         ("text", "From, column 2", ["From:"], None),
     ])
+    expect_descriptions(app, "after Ctrl+N", "combo box",
+                        ["Data type, column 1", "Data type, column 2"])
     find(app, "push button", "Delete column 1").queryAction().doAction(0)
     expect(app, "after the first row was deleted", [
         ("push button", "Delete column 1", None, False),
@@ -95,6 +110,8 @@ def main():
         ("combo box", "Number range", ["Column 1 data type"], None),
         ("text", "To, column 1", ["To:"], None),
     ])
+    expect_descriptions(app, "after the first row was deleted", "combo box",
+                        ["Data type, column 1"])
     if any(name.endswith("column 2") for _, name, _, _ in seen(app)):
         fail("a control still names column 2 after the rows moved up")
 

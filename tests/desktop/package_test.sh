@@ -21,6 +21,8 @@ for file in "$private/rowsmith" ./usr/bin/rowsmith \
     ./usr/share/applications/org.example.Rowsmith.desktop \
     ./usr/share/metainfo/org.example.Rowsmith.metainfo.xml \
     ./usr/share/icons/hicolor/32x32/apps/org.example.Rowsmith.png \
+    ./usr/share/doc/rowsmith/copyright ./usr/share/doc/rowsmith/changelog.gz \
+    ./usr/share/man/man1/rowsmith.1.gz \
     $(printf "$private/%s " name_fem.txt name_masc.txt cities.txt countries.txt hobbies.txt \
         email_name.txt email_domain.txt randomwords.txt); do
     grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
@@ -36,12 +38,20 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.Rowsmi
     >/dev/null || fail "the metainfo file does not validate"
 grep -q '<release version="1.00"' "$work/root/usr/share/metainfo/org.example.Rowsmith.metainfo.xml" ||
     fail "the metainfo does not name release 1.00, the version the About box shows"
+grep -q '<project_license>MIT</project_license>' \
+    "$work/root/usr/share/metainfo/org.example.Rowsmith.metainfo.xml" ||
+    fail "the metainfo does not name the MIT licence"
 desktop-file-validate "$work/root/usr/share/applications/org.example.Rowsmith.desktop" ||
     fail "the desktop entry does not validate"
 launcher="$work/root/usr/bin/rowsmith"
 [ -L "$launcher" ] || fail "usr/bin/rowsmith is not a link"
 target=$(readlink -f "$launcher")
 [ "$target" = "$work/root/usr/lib/rowsmith/rowsmith" ] || fail "the launcher points to $target"
+# The packaged program is stripped and names its debug symbols, which the build kept.
+file -b "$target" | grep -q ', stripped' || fail "the packaged program is not stripped"
+debuglink=$(readelf -p .gnu_debuglink "$target" 2>/dev/null | grep -o 'rowsmith\.debug' || true)
+[ "$debuglink" = rowsmith.debug ] || fail "the packaged program does not name rowsmith.debug"
+[ -s "$build/rowsmith.debug" ] || fail "the build kept no rowsmith.debug"
 for list in name_fem.txt countries.txt randomwords.txt; do
     [ -s "$(dirname "$target")/$list" ] || fail "$list is not beside the executable"
 done

@@ -17,26 +17,33 @@ wait_for_window() {
     return 1
 }
 
-# Starts the binary $1 with Qt's plain look on the X server; sets rowsmith_pid and
-# rowsmith_window. The process is killed should the script end before close_rowsmith.
+# Starts the binary, or a command that execs it ("$@"), with Qt's plain look on the X server; sets
+# rowsmith_pid and rowsmith_window. The process is killed should the script end before
+# close_rowsmith.
 start_rowsmith() {
-    QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$1" &
+    QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$@" &
     rowsmith_pid=$!
     trap 'kill "$rowsmith_pid" 2>/dev/null || true' EXIT
     rowsmith_window=$(wait_for_window 'Rowsmith :: 2010') ||
         fail "no window titled 'Rowsmith :: 2010...' within 10 s"
 }
 
-# Closes the main window with WM_DELETE_WINDOW; the program must end within 5 s with status 0.
-close_rowsmith() {
-    python3 "$xsession_dir/close_window.py" "$rowsmith_window"
-    for _ in $(seq 50); do
+# Waits up to $1 seconds for the program to end, else fails with the text $2; sets rowsmith_status
+# to its exit status.
+wait_for_rowsmith_end() {
+    for _ in $(seq $(($1 * 10))); do
         kill -0 "$rowsmith_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$rowsmith_pid" 2>/dev/null && fail "the program still runs 5 s after its window was closed"
+    kill -0 "$rowsmith_pid" 2>/dev/null && fail "$2"
     trap - EXIT
-    local status=0
-    wait "$rowsmith_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    rowsmith_status=0
+    wait "$rowsmith_pid" || rowsmith_status=$?
+}
+
+# Closes the main window with WM_DELETE_WINDOW; the program must end within 5 s with status 0.
+close_rowsmith() {
+    python3 "$xsession_dir/close_window.py" "$rowsmith_window"
+    wait_for_rowsmith_end 5 "the program still runs 5 s after its window was closed"
+    [ "$rowsmith_status" -eq 0 ] || fail "the program ended with status $rowsmith_status"
 }
