@@ -5,6 +5,7 @@
 // starts; from then on any number of threads use it at once, each with its own random source.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,13 @@ public:
     virtual ~ValueMaker() = default;
     // Appends the value of the export's row `row`, counted from 0, to out.
     virtual void append(std::string& out, std::int64_t row, const MakeContext& context) const = 0;
+    // The width of the widest of the values of rows 0 to rows - 1 where the maker knows it without
+    // making them (counters), so that a size estimated from the first row allows for values that
+    // grow; else 0.
+    virtual std::size_t widestWidth(std::int64_t rows) const {
+        (void)rows;
+        return 0;
+    }
 };
 
 using ValueMakerPtr = std::unique_ptr<const ValueMaker>;

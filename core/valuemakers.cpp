@@ -8,9 +8,19 @@
 #include "core/wordlists.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace rowsmith {
+
+std::size_t widestCounterWidth(std::int32_t first, std::int32_t step, std::int64_t count) {
+    const std::int64_t last = std::int64_t{first} + std::int64_t{step} * (count - 1);
+    // Past either end the count wraps around and passes the smallest value, the widest of all.
+    if (last > std::numeric_limits<std::int32_t>::max() ||
+        last < std::numeric_limits<std::int32_t>::min())
+        return formatInteger(std::numeric_limits<std::int32_t>::min()).size();
+    return std::max(formatInteger(first).size(), formatInteger(last).size());
+}
 
 namespace {
 
@@ -45,6 +55,9 @@ public:
         // Only the low 32 bits of the row count in 32-bit arithmetic; unsigned, it wraps.
         const auto offset = static_cast<std::uint32_t>(row) * static_cast<std::uint32_t>(step_);
         appendInteger(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(start_) + offset));
+    }
+    std::size_t widestWidth(std::int64_t rows) const override {
+        return widestCounterWidth(start_, step_, rows);
     }
 
 private:

@@ -3,7 +3,6 @@
 #include "core/exportprogress.h"
 #include "export/rowsink.h"
 #include "generators/columnobject.h"
-#include "generators/countergenerators.h"
 
 #include <vector>
 
@@ -32,14 +31,11 @@ void build(std::span<ColumnObject* const> columns, std::int32_t rowCount, const 
            std::size_t chunkSize) {
     const std::vector<ValueMakerPtr> owned = makersOf(columns, rowCount);
     std::vector<const ValueMaker*> makers;
-    std::vector<std::size_t> widest;
-    for (std::size_t i = 0; i < owned.size(); ++i) {
-        makers.push_back(owned[i].get());
-        widest.push_back(widestValueWidth(*columns[i], rowCount));
-    }
+    for (const ValueMakerPtr& maker : owned)
+        makers.push_back(maker.get());
     if (progress)
         progress->started(rowCount);
-    RowEngine engine({makers, widest, rowCount, format, sink, finish, chunkSize}, buildShape());
+    RowEngine engine({makers, rowCount, format, sink, finish, chunkSize}, buildShape());
     if (progress)
         progress->waitFor(engine, rowCount);
     engine.join();

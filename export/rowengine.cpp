@@ -50,6 +50,9 @@ public:
         handOnFullChunks();
     }
 
+    // Appends without handing anything on yet.
+    void hold(std::string_view more) { text_.append(more); }
+
     void handOnTheRest() {
         handOnFullChunks();
         if (!text_.empty())
@@ -111,7 +114,8 @@ public:
              const std::atomic<bool>& stop)
         : order_(order), blockCount_(blockCount), window_(static_cast<std::int64_t>(window)),
           stop_(stop), text_(order.sink, order.chunkSize), slots_(window), ready_(window, false) {
-        text_.append(order.format.opening);
+        // Held until the rows come, so that the sink learns the estimate before any chunk.
+        text_.hold(order.format.opening);
     }
 
     // Waits until block index may be made: until fewer than the window's blocks are ahead of the
@@ -323,8 +327,10 @@ void RowEngine::makeRow(std::string& out, std::int64_t row, const MakeContext& c
 std::uint64_t RowEngine::estimateFromFirstRow(std::size_t rowSize,
                                               const std::vector<std::size_t>& valueSizes) const {
     std::uint64_t rowBytes = rowSize;
-    for (std::size_t i = 0; i < valueSizes.size() && i < order_.widestWidths.size(); ++i)
-        rowBytes += std::max(order_.widestWidths[i], valueSizes[i]) - valueSizes[i];
+    for (std::size_t i = 0; i < valueSizes.size(); ++i) {
+        const std::size_t widest = order_.makers[i]->widestWidth(order_.rowCount);
+        rowBytes += std::max(widest, valueSizes[i]) - valueSizes[i];
+    }
     const auto rows = static_cast<std::uint64_t>(order_.rowCount);
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / 2;
     if (rowBytes > most / rows)

@@ -63,9 +63,6 @@ inline constexpr std::size_t defaultChunkSize = std::size_t{4} << 20;
 // What one build makes and where it goes.
 struct BuildOrder {
     std::span<const ValueMaker* const> makers;
-    // Per column, the width of its widest value in the export where that is known (counters), so
-    // that the size estimated from the first row allows for values that grow; else 0.
-    std::span<const std::size_t> widestWidths;
     std::int32_t rowCount;
     const RowFormat& format;
     RowSink& sink;

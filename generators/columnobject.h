@@ -33,7 +33,6 @@ public:
     int release();
 
     int typeIndex() const { return typeIndex_; }
-    Generator generator() const { return generator_; }
     int originX() const { return x_; }
     int originY() const { return y_; }
     // The number of the row, counted from 1, that screen readers name the generator's fields

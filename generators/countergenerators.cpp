@@ -58,25 +58,6 @@ std::int32_t stepCounter(std::int32_t current, std::int32_t step) {
                                      static_cast<std::uint32_t>(step));
 }
 
-std::size_t widestCounterWidth(std::int32_t first, std::int32_t step, std::int32_t count) {
-    const std::int64_t last = std::int64_t{first} + std::int64_t{step} * (count - 1);
-    // Past either end the count wraps around and passes the smallest value, the widest of all.
-    if (last > std::numeric_limits<std::int32_t>::max() ||
-        last < std::numeric_limits<std::int32_t>::min())
-        return formatInteger(std::numeric_limits<std::int32_t>::min()).size();
-    return std::max(formatInteger(first).size(), formatInteger(last).size());
-}
-
-std::size_t widestValueWidth(const ColumnObject& column, std::int32_t rowCount) {
-    const Generator generator = column.generator();
-    if (generator != incrementalGenerator && generator != decrementalGenerator)
-        return 0;
-    const std::int32_t step = generator == incrementalGenerator ? 1 : -1;
-    // The state already holds the value after the first.
-    const std::int32_t first = stepCounter(column.state<CounterState>().current, -step);
-    return widestCounterWidth(first, step, rowCount);
-}
-
 std::string incrementalGenerator(ColumnObject& column, std::string_view message) {
     return counterGenerator<1>(column, message);
 }

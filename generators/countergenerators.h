@@ -36,13 +36,6 @@ struct TextState final : WidgetState {
 // The value after current, one step on, wrapping around in 32-bit two's complement.
 std::int32_t stepCounter(std::int32_t current, std::int32_t step);
 
-// The width of the widest of count values (at least one) that a counter gives from first on.
-std::size_t widestCounterWidth(std::int32_t first, std::int32_t step, std::int32_t count);
-
-// The width of the widest value a counter column gives in an export of rowCount rows, asked once
-// the export's first value is out; 0 for a column of any other type.
-std::size_t widestValueWidth(const ColumnObject& column, std::int32_t rowCount);
-
 std::string incrementalGenerator(ColumnObject& column, std::string_view message);
 std::string decrementalGenerator(ColumnObject& column, std::string_view message);
 std::string freeDefinableGenerator(ColumnObject& column, std::string_view message);

@@ -128,9 +128,8 @@ TEST_P(ExportKindTest, CancellingStillBuildsTheTextButDeliversNothing) {
     exportTo(GetParam(), {"   ", -1});
     exportTo(GetParam(), {});
     EXPECT_EQ(exportMessages(),
-              (std::vector<std::string>{"getContent", "getContent", "getContent", "getContent",
-                                        "exported", "exported", "getContent", "getContent",
-                                        "getContent", "getContent", "exported", "exported"}));
+              (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported",
+                                        "valueMaker", "valueMaker", "exported", "exported"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_EQ(rememberedFolder(), executableFolder());
     EXPECT_TRUE(dialogs.messages.empty());
@@ -259,8 +258,8 @@ TEST_F(ExportCommandTest, UsernamesThatRunOutEndTheExportWithABoxAndLeaveTheEarl
     EXPECT_EQ(random.remaining(), 0u);
     EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
-    // Two rows of the scripted column were asked for, and it still heard that the export ended.
-    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "exported"}));
+    // The scripted column made its maker, and it still heard that the export ended.
+    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"valueMaker", "exported"}));
     clearUsernameRegistry();
 }
 
@@ -280,7 +279,7 @@ TEST_P(MemoryRefusalTest, TooManyRowsAreRefusedAfterOneRowAndNothingIsDelivered)
     EXPECT_EQ(dialogs.messages,
               (std::vector<ShownMessage>{{MessageIcon::Error, "Error", refusal}}));
     EXPECT_EQ(exportMessages(),
-              (std::vector<std::string>{"getContent", "getContent", "exported", "exported"}));
+              (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported"}));
     EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
@@ -295,8 +294,8 @@ TEST_P(MemoryRefusalTest, AValueThatCannotBeHadEndsTheExportWithoutDelivering) {
     EXPECT_EQ(dialogs.messages,
               (std::vector<ShownMessage>{
                   {MessageIcon::Error, "Error", "Not enough memory to export that many rows."}}));
-    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
-                                                          "getContent", "exported", "exported"}));
+    EXPECT_EQ(exportMessages(),
+              (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported"}));
     EXPECT_EQ(readFile(inFolder("data.xml")), "earlier");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
@@ -311,8 +310,8 @@ TEST_F(ExportCommandTest, TheReplaceQuestionComesBeforeTheBuildAndANoStillBuilds
     exportTo(sql, {inFolder("data.sql"), 0});
 
     EXPECT_EQ(messagesBeforeQuestion, 0u);
-    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
-                                                          "getContent", "exported", "exported"}));
+    EXPECT_EQ(exportMessages(),
+              (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported"}));
     EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
 }
@@ -353,8 +352,8 @@ TEST_F(ExportCommandTest, ATargetThatIsNoFileIsRefusedAndTheBuildStillRuns) {
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
                                                             "Can't create file.\nDisk error."}}));
     EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
-                                                          "getContent", "exported", "exported"}));
+    EXPECT_EQ(exportMessages(),
+              (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported"}));
     EXPECT_TRUE(std::filesystem::is_directory(inFolder("folder.sql")));
 }
 
@@ -419,8 +418,8 @@ TEST_F(ExportCommandTest, ADeviceThatCannotBeOpenedIsReportedAtOnceAndTheBuildSt
 
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
                                                             "Can't create file.\nDisk error."}}));
-    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"getContent", "getContent", "getContent",
-                                                          "getContent", "exported", "exported"}));
+    EXPECT_EQ(exportMessages(),
+              (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported"}));
 }
 
 TEST_F(ExportCommandTest, AWriteThatFailsMidStreamEndsTheBuildAndLeavesTheEarlierFile) {
@@ -436,8 +435,6 @@ TEST_F(ExportCommandTest, AWriteThatFailsMidStreamEndsTheBuildAndLeavesTheEarlie
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
                                                             "Can't write file.\nDisk error."}}));
     const auto messages = exportMessages();
-    EXPECT_LT(std::count(messages.begin(), messages.end(), "getContent"), 60000)
-        << "the build stops soon after the failed write";
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "exported"), 2);
     EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});

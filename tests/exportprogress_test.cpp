@@ -7,6 +7,8 @@
 #include "app/mainwindow.h"
 #include "columns/typetable.h"
 #include "core/exportprogress.h"
+#include "core/random.h"
+#include "export/rowsink.h"
 #include "export/writers.h"
 #include "generators/countergenerators.h"
 #include "tests/support/files.h"
@@ -15,6 +17,7 @@
 #include "tests/support/wordlistsandbox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +47,14 @@ using test::RecordingDialogs;
 
 using enum type::Index;
 
+QProgressDialog* visibleProgressDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 // Answers progress reports from a script and records them.
 class ScriptedProgress final : public ExportProgress {
 public:
@@ -58,21 +69,31 @@ private:
     std::vector<bool> answers_;
 };
 
-// Answers reports and check-ins through callbacks; both go on by default.
+// Answers reports through a callback, going on by default, and runs onWait when it starts to wait
+// for the build, while the export runs.
 class CallbackProgress final : public ExportProgress {
 public:
     bool rowsDone(std::int32_t done, std::int32_t) override { return !onReport || onReport(done); }
-    bool stillRunning() override { return !onCheckIn || onCheckIn(); }
+    void waitFor(RunningBuild& build, std::int32_t total) override {
+        if (onWait)
+            onWait();
+        ExportProgress::waitFor(build, total);
+    }
     std::function<bool(std::int32_t done)> onReport;
-    std::function<bool()> onCheckIn;
+    std::function<void()> onWait;
 };
 
-QProgressDialog* visibleProgressDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
+// Runs act once a visible progress window is there, looking every few milliseconds.
+void whenProgressWindowShows(const std::function<void(QProgressDialog&)>& act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QProgressDialog* shown = visibleProgressDialog()) {
+            poll->deleteLater();
+            poll->stop();
+            act(*shown);
+        }
+    });
+    poll->start(5);
 }
 
 // One "Incremental" column counting from 1.
@@ -116,19 +137,29 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(LongExportTest, BuildReportsEveryFewThousandRowsWithTheTotal) {
-    setQuantity("10000");
-    ScriptedProgress progress({true, true});
-    const std::string text = buildSql(table(), &progress);
-    using Reports = decltype(progress.reports);
-    EXPECT_EQ(progress.reports, (Reports{{4096, 10000}, {8192, 10000}}));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10000);
+// While the workers build, the waiting thread reports the rows done so far with the total: never
+// fewer than before, never more than the total.
+TEST_F(LongExportTest, TheWaitReportsTheRowsDoneWithTheTotal) {
+    setQuantity("20000000");
+    ScriptedProgress progress({});
+    NullSink nowhere;
+    writeSql(table(), nowhere, &progress);
+    ASSERT_FALSE(progress.reports.empty());
+    std::int32_t before = 0;
+    for (const auto& [done, total] : progress.reports) {
+        EXPECT_EQ(total, 20000000);
+        EXPECT_GE(done, before);
+        EXPECT_LE(done, total);
+        before = done;
+    }
 }
 
 TEST_F(LongExportTest, ACancelledBuildStillEndsTheExportForEveryColumn) {
-    ScriptedProgress progress({true, false});
-    EXPECT_THROW(buildXml(table(), &progress), ExportCancelled);
-    EXPECT_EQ(progress.reports.size(), 2u);
+    setQuantity("2000000000");
+    ScriptedProgress progress({false});
+    NullSink nowhere;
+    EXPECT_THROW(writeXml(table(), nowhere, &progress), ExportCancelled);
+    EXPECT_FALSE(progress.reports.empty());
     // "exported" reached the counter: the next export starts again at the start value.
     setQuantity("2");
     EXPECT_EQ(buildXml(table()), "<mytable><line id=\"1\" /><line id=\"2\" /></mytable>");
@@ -143,13 +174,11 @@ TEST_F(LongExportTest, CancelInTheProgressWindowDeliversNothing) {
     QString label;
     bool modal = false;
     bool closed = true;
-    QTimer::singleShot(0, [&] {
-        QProgressDialog* progress = visibleProgressDialog();
-        ASSERT_NE(progress, nullptr);
-        label = progress->labelText();
-        modal = progress->isModal();
+    whenProgressWindowShows([&](QProgressDialog& progress) {
+        label = progress.labelText();
+        modal = progress.isModal();
         closed = window.close();
-        auto* cancel = progress->findChild<QPushButton*>();
+        auto* cancel = progress.findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
@@ -232,23 +261,50 @@ TEST_F(LongExportTest, CancelExportEndsTheBuildAsCancelDoesThenRunsWhatItWasGive
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(LongExportTest, AHugeValueChecksInWhileItIsBuiltSoThatCancelEndsTheExport) {
+// A value of a hundred million words: Cancel ends the build inside it, long before its last word
+// is drawn.
+TEST_F(LongExportTest, CancelEndsTheBuildInsideAHugeValue) {
     test::WordListSandbox sandbox;
     sandbox.write("randomwords.txt", "a\n");
     table().rows()[0]->typeList->setCurrentIndex(loremIpsum);
     startField()->setText("100000000");
     setQuantity("3");
-    int reports = 0;
-    int checkIns = 0;
-    useProgress([&](CallbackProgress& progress) {
-        progress.onReport = [&](std::int32_t) { return ++reports, true; };
-        progress.onCheckIn = [&] { return ++checkIns, false; };
-    });
+    class CountingSource final : public RandomSource {
+    public:
+        // The most words, and the one word of the list.
+        std::uint64_t uniform(std::uint64_t max) override { return draws.fetch_add(1), max; }
+        std::atomic<std::uint64_t> draws{0};
+    } counting;
+    const ScopedRandomSource installed(counting);
+    useProgress(
+        [](CallbackProgress& progress) { progress.onReport = [](std::int32_t) { return false; }; });
     dialogs.saveChoices.push_back({path("words.sql"), 0});
     clickToolbarButton(window, "Export (SQL)");
 
-    EXPECT_EQ(reports, 0);
-    EXPECT_EQ(checkIns, 1) << "the first check-in, inside the first value, ends the export";
+    EXPECT_LT(counting.draws.load(), 100000000u);
+    EXPECT_TRUE(filesInFolder().empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The GUI thread runs its event loop while the workers build: a timer of its own keeps firing, and
+// its fifth run cancels an export that would otherwise take a minute.
+TEST_F(LongExportTest, ATimerOnTheGuiThreadKeepsFiringDuringTheBuild) {
+    setQuantity("200000000");
+    dialogs.makeProgress = [](const std::string& text) {
+        return std::make_unique<ExportProgressDialog>(QString::fromStdString(text));
+    };
+    dialogs.saveChoices.push_back({path("data.sql"), 0});
+    int fired = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++fired == 5)
+            cancelExport([] {});
+    });
+    timer.start(10);
+    clickToolbarButton(window, "Export (SQL)");
+    timer.stop();
+
+    EXPECT_GE(fired, 5);
     EXPECT_TRUE(filesInFolder().empty());
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -355,13 +411,7 @@ protected:
     // Exports the two counters to data.sql, running act once the first rows are built.
     void exportRunning(const std::function<void()>& act) {
         dialogs.saveChoices.push_back({path("data.sql"), 0});
-        useProgress([act](CallbackProgress& progress) {
-            progress.onReport = [act, done = false](std::int32_t) mutable {
-                if (!std::exchange(done, true))
-                    act();
-                return true;
-            };
-        });
+        useProgress([act](CallbackProgress& progress) { progress.onWait = act; });
         QTest::keyClick(rowOf(window, 1).nameField, Qt::Key_E, Qt::ControlModifier);
     }
     static std::string expectedSql() {
@@ -407,10 +457,10 @@ TEST_P(BusyTableTest, NothingChangesTheTableWhileAnExportReadsIt) {
 INSTANTIATE_TEST_SUITE_P(Routes, BusyTableTest, ::testing::ValuesIn(tableChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ExportProgressDialog, ACheckInBeforeAnyReportShowsTheWindowWithTheTotal) {
+TEST(ExportProgressDialog, TheFirstReportAfterTheDelayShowsTheWindowWithTheTotal) {
     ExportProgressDialog progress("Exporting XML...", std::chrono::milliseconds(0));
     progress.started(3);
-    EXPECT_TRUE(progress.stillRunning());
+    EXPECT_TRUE(progress.rowsDone(0, 3));
     QProgressDialog* shown = visibleProgressDialog();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->labelText(), "Exporting XML...\n0 of 3 rows");

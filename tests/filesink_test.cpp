@@ -1,11 +1,12 @@
 // The file target of an export: temporary file and replacement, kept attributes, files written in
 // place, links, FIFOs and devices, refused targets, failures and cancels, the disk-space check.
-#include "core/pulse.h"
+#include "core/exportprogress.h"
 #include "export/filesink.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -290,22 +292,26 @@ TEST_F(FileSinkTest, AFifoWithAReaderGetsTheWholeTextAndStaysAFifo) {
 
 struct Cancelled {};
 
-TEST_F(FileSinkTest, AFifoWithoutReaderIsWaitedForWithPulsesUntilTheyEndTheWait) {
+// The writes fill the queue and then wait for the reader, until the build stops.
+TEST_F(FileSinkTest, AFifoWithoutReaderIsWaitedForUntilTheBuildStops) {
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
-    int pulses = 0;
-    const ScopedPulse pulse([&pulses] {
-        if (++pulses == 3)
-            throw Cancelled();
-    });
+    std::atomic<bool> stop{false};
     FileSink sink(path("pipe"), 1);
+    sink.watchStop(stop);
+    int written = 0;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+    });
     EXPECT_THROW(
         {
-            for (int i = 0; i < 100; ++i)
+            for (; written < 100; ++written)
                 sink.write(threeChunksText);
             sink.commit();
         },
-        Cancelled);
-    EXPECT_EQ(pulses, 3);
+        ExportCancelled);
+    stopper.join();
+    EXPECT_LT(written, 100);
     EXPECT_TRUE(fs::is_fifo(path("pipe")));
 }
 

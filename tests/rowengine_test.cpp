@@ -16,12 +16,17 @@
 namespace rowsmith {
 namespace {
 
-// The row's own number.
+// The row's own number, which it says may be as wide as widest.
 class RowNumberMaker final : public ValueMaker {
 public:
+    explicit RowNumberMaker(std::size_t widest = 0) : widest_(widest) {}
     void append(std::string& out, std::int64_t row, const MakeContext&) const override {
         out += std::to_string(row);
     }
+    std::size_t widestWidth(std::int64_t) const override { return widest_; }
+
+private:
+    std::size_t widest_;
 };
 
 // A drawn number, then as many letters as another draw says: values of every length.
@@ -103,7 +108,7 @@ Build build(const std::vector<const ValueMaker*>& makers, std::int32_t rows, Bui
     RecordingSink sink;
     const RowFormat format = lineFormat(makers.size());
     Build result;
-    RowEngine engine({makers, {}, rows, format, sink, [&result] { ++result.finished; }, chunkSize},
+    RowEngine engine({makers, rows, format, sink, [&result] { ++result.finished; }, chunkSize},
                      shape);
     engine.join();
     result.text = sink.text;
@@ -163,11 +168,11 @@ TEST(RowEngine, NoRowsMakeTheOpeningAndClosingAndFinishOnce) {
 // opening reaches it; a column of known widest width counts at that width.
 TEST(RowEngine, TheEstimateComesFromTheFirstRowBeforeTheRows) {
     const RowNumberMaker number;
-    const std::vector<const ValueMaker*> makers{&number, &number};
-    const std::vector<std::size_t> widest{0, 5};
+    const RowNumberMaker wide(5);
+    const std::vector<const ValueMaker*> makers{&number, &wide};
     RecordingSink sink;
     const RowFormat format = lineFormat(2);
-    RowEngine engine({makers, widest, 1000, format, sink, {}, 1}, {2, 7, 1});
+    RowEngine engine({makers, 1000, format, sink, {}, 1}, {2, 7, 1});
     engine.join();
     // "<0;0>\n" is 6 bytes, and its second value grows from 1 to 5 bytes.
     ASSERT_EQ(sink.estimates, (std::vector<std::uint64_t>{1 + 1000 * (6 + 4) + 1}));
@@ -182,7 +187,7 @@ TEST(RowEngine, TheFirstFailureEndsTheBuild) {
     const RowFormat format = lineFormat(2);
     bool finished = false;
     const std::vector<const ValueMaker*> makers{&number, &failing};
-    RowEngine engine({makers, {}, 100000, format, sink, [&finished] { finished = true; }, 64},
+    RowEngine engine({makers, 100000, format, sink, [&finished] { finished = true; }, 64},
                      {2, 100, 1});
     EXPECT_THROW(engine.join(), std::bad_alloc);
     EXPECT_FALSE(finished);
@@ -195,7 +200,7 @@ TEST(RowEngine, CancelEndsTheBuildAlsoInsideOneEndlessValue) {
     RecordingSink sink;
     const RowFormat format = lineFormat(1);
     const std::vector<const ValueMaker*> makers{&endless};
-    RowEngine engine({makers, {}, 10, format, sink, {}, 1 << 20}, {2, 1, 1});
+    RowEngine engine({makers, 10, format, sink, {}, 1 << 20}, {2, 1, 1});
     EXPECT_FALSE(engine.waitFor(std::chrono::milliseconds(50)));
     engine.cancel();
     EXPECT_THROW(engine.join(), ExportCancelled);

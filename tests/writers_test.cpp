@@ -43,7 +43,7 @@ protected:
     std::vector<ProtocolEntry> exportMessages() {
         std::vector<ProtocolEntry> messages;
         for (const auto& entry : protocolLog()) {
-            if (entry.message == "getContent" || entry.message == "exported")
+            if (entry.message == "valueMaker" || entry.message == "exported")
                 messages.push_back(entry);
         }
         return messages;
@@ -99,11 +99,10 @@ TEST_P(RowCountTest, QuantityGivesTheRowsAndEveryColumnOneExportedAfterThem) {
         protocolLog().clear();
         const std::string text = build(writer);
 
+        // The rows come from the columns' value makers, made only where there is a row.
         std::vector<ProtocolEntry> expected;
-        for (int row = 0; row < rows; ++row) {
-            expected.push_back({column(0), "getContent"});
-            expected.push_back({column(1), "getContent"});
-        }
+        if (rows > 0)
+            expected = {{column(0), "valueMaker"}, {column(1), "valueMaker"}};
         expected.push_back({column(0), "exported"});
         expected.push_back({column(1), "exported"});
         EXPECT_EQ(exportMessages(), expected) << quantity;
@@ -134,15 +133,13 @@ TEST_F(WriterTest, AFailingValueStillEndsTheExportForEveryColumnOnce) {
     scripted(*table.rows()[1]).failAt = 2;
     for (Writer writer : {Writer::Sql, Writer::Xml}) {
         protocolLog().clear();
-        scripted(*table.rows()[1]).handedOut = 0;
         EXPECT_THROW(build(writer), std::bad_alloc);
-        const std::vector<ProtocolEntry> messages = exportMessages();
-        ASSERT_EQ(messages.size(), 3u * 2 + 2 + 3);
-        EXPECT_EQ(std::vector(messages.end() - 4, messages.end()),
-                  (std::vector<ProtocolEntry>{{column(1), "getContent"},
-                                              {column(0), "exported"},
-                                              {column(1), "exported"},
-                                              {column(2), "exported"}}));
+        EXPECT_EQ(exportMessages(), (std::vector<ProtocolEntry>{{column(0), "valueMaker"},
+                                                                {column(1), "valueMaker"},
+                                                                {column(2), "valueMaker"},
+                                                                {column(0), "exported"},
+                                                                {column(1), "exported"},
+                                                                {column(2), "exported"}}));
     }
 }
 

@@ -20,8 +20,8 @@ std::uint64_t ScriptedRandomSource::uniform(std::uint64_t max) {
     const std::uint64_t answer = answers_.front();
     answers_.pop_front();
     if (answer > max)
-        throw std::logic_error("scripted answer " + std::to_string(answer) +
-                               " above maximum " + std::to_string(max));
+        throw std::logic_error("scripted answer " + std::to_string(answer) + " above maximum " +
+                               std::to_string(max));
     return answer;
 }
 

@@ -44,6 +44,7 @@ private:
 };
 
 ValueMakerPtr scriptedMakerFactory(ColumnObject& column) {
+    protocolLog().push_back({&column, "valueMaker"});
     const auto& state = column.state<ScriptedColumn>();
     return std::make_unique<const ScriptedMaker>(state.values, state.failAt);
 }

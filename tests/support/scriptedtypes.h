@@ -20,7 +20,8 @@ struct ScriptedColumn final : GeneratorState {
     std::size_t failAt = std::numeric_limits<std::size_t>::max();
 };
 
-// Every message a "Scripted" column received, in order.
+// Every message a "Scripted" column received, in order, and "valueMaker" where an export made its
+// value maker.
 struct ProtocolEntry {
     const ColumnObject* column;
     std::string message;
