@@ -27,12 +27,7 @@ bool isPlainSqlString(std::string_view value) {
 
 // Quotes a value appended at from, the bytes of a string literal between its apostrophes.
 void quoteSqlString(std::string& out, std::size_t from, std::string& scratch) {
-    const std::string_view value = std::string_view(out).substr(from);
-    if (isPlainSqlString(value))
-        return;
-    scratch.assign(value);
-    out.resize(from);
-    appendEdited(out, scratch, sqlStringEdit);
+    editInPlace(out, from, scratch, isPlainSqlString, sqlStringEdit);
 }
 
 } // namespace

@@ -81,18 +81,6 @@ template <class HasSpecial> bool isPlain(std::string_view text, HasSpecial hasSp
     return !detail::anyByteSet(special);
 }
 
-// Makes room for size more bytes at the end of out, to be filled with put; returns where it starts.
-inline char* appendRoom(std::string& out, std::size_t size) {
-    const std::size_t old = out.size();
-    out.resize(old + size);
-    return out.data() + old;
-}
-
-// Copies text to at; returns the position after it.
-inline char* put(char* at, std::string_view text) {
-    return std::copy(text.begin(), text.end(), at);
-}
-
 // Appends text to out, applying editAt(text, i) at every position i it reaches.
 template <class EditAt> void appendEdited(std::string& out, std::string_view text, EditAt editAt) {
     std::size_t copied = 0;
@@ -106,6 +94,19 @@ template <class EditAt> void appendEdited(std::string& out, std::string_view tex
         i += edit.length;
     }
     out.append(text.substr(copied));
+}
+
+// Rewrites the bytes of out from `from` on with editAt, as appendEdited does, unless isPlainText
+// finds nothing to edit (the usual case, which copies nothing); scratch is room for the copy.
+template <class IsPlainText, class EditAt>
+void editInPlace(std::string& out, std::size_t from, std::string& scratch, IsPlainText isPlainText,
+                 EditAt editAt) {
+    const std::string_view text = std::string_view(out).substr(from);
+    if (isPlainText(text))
+        return;
+    scratch.assign(text);
+    out.resize(from);
+    appendEdited(out, scratch, editAt);
 }
 
 } // namespace rowsmith

@@ -80,12 +80,7 @@ bool isPlainXmlValue(std::string_view value) {
 
 // Quotes a value appended at from, the text between the double quotes of an attribute.
 void quoteXmlAttributeValue(std::string& out, std::size_t from, std::string& scratch) {
-    const std::string_view value = std::string_view(out).substr(from);
-    if (isPlainXmlValue(value))
-        return;
-    scratch.assign(value);
-    out.resize(from);
-    appendEdited(out, scratch, xmlAttributeEdit);
+    editInPlace(out, from, scratch, isPlainXmlValue, xmlAttributeEdit);
 }
 
 } // namespace
