@@ -44,6 +44,9 @@ void ExportProgressDialog::waitFor(RunningBuild& build, std::int32_t total) {
             build.cancel();
     });
     tick.start(progressPeriod);
+    // The last worker wakes the loop at once instead of at the next tick.
+    build.whenEnded(
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     if (!build.waitFor(std::chrono::milliseconds(0)))
         loop.exec();
 }

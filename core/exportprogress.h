@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace rowsmith {
 
@@ -18,6 +19,9 @@ public:
     virtual std::int32_t rowsDone() const = 0;
     // Asks the build to stop soon; it then ends with ExportCancelled.
     virtual void cancel() = 0;
+    // Calls ended once the build has ended, on the thread that ends it, or at once when it has;
+    // ended must be quick and must not call back into the build.
+    virtual void whenEnded(std::function<void()> ended) = 0;
 };
 
 // How often a waiting thread reports progress: often enough to look smooth and to take a Cancel

@@ -18,6 +18,8 @@ constexpr std::uint64_t maxUnderscores = 2;
 // "seen" for about 1.7 % of new names.
 constexpr std::uint64_t bitsPerName = 10;
 constexpr int bitsSetPerName = 5;
+// How many names a thread registers between two looks at whether the newest layer is full.
+constexpr std::uint32_t namesBetweenLooks = 64;
 
 // A bijective 64-bit mixer (the finaliser of splitmix64).
 constexpr std::uint64_t mixed(std::uint64_t x) {
@@ -78,17 +80,22 @@ struct UsernameRegistry::Layer {
         return (std::atomic_ref(*slot.word).load() & slot.mask) == slot.mask;
     }
 
-    // Sets the name's bits; true when one of them was not set before.
+    // Sets the name's bits; true when one of them was not set before. Bits are never cleared, so
+    // a name whose bits are all set already is seen without writing (repeats are common).
     bool set(std::uint64_t hash) const {
         const Slot slot = slotOf(hash);
-        return (std::atomic_ref(*slot.word).fetch_or(slot.mask) & slot.mask) != slot.mask;
+        const std::atomic_ref word(*slot.word);
+        if ((word.load(std::memory_order_relaxed) & slot.mask) == slot.mask)
+            return false;
+        return (word.fetch_or(slot.mask) & slot.mask) != slot.mask;
     }
 
     const std::uint64_t capacity;
+    // The names registered before this layer was made.
+    std::uint64_t namesBefore = 0;
     const std::size_t wordCount;
     const std::uint64_t salt;
     const std::unique_ptr<std::uint64_t, FreeWords> words;
-    std::atomic<std::uint64_t> names{0};
 };
 
 UsernameRegistry::UsernameRegistry(std::uint64_t firstLayerNames)
@@ -106,6 +113,8 @@ void UsernameRegistry::clear() {
         delete layer.exchange(nullptr);
     layers_[0].store(new Layer(firstLayerNames_, mixed(1)));
     layerCount_.store(1);
+    for (Count& count : counts_)
+        count.names.store(0);
 }
 
 // Every access below is sequentially consistent. A thread that sets a name's bits in one layer and
@@ -124,8 +133,7 @@ bool UsernameRegistry::checkAndRegisterHash(std::uint64_t hash) {
     Layer& home = *layer(newest);
     if (!home.set(hash) || foundInLayersOtherThan(newest, hash))
         return false;
-    if (home.names.fetch_add(1, std::memory_order_relaxed) + 1 == home.capacity)
-        addLayerAfter(newest);
+    countNewName(newest);
     return true;
 }
 
@@ -142,21 +150,38 @@ bool UsernameRegistry::foundInLayersOtherThan(std::size_t skipped, std::uint64_t
     return false;
 }
 
-// Called by the one thread that filled the layer at index; the others go on registering in it,
-// a little beyond its capacity, until the next layer is there.
+// Counts the name in the thread's own line. Every few dozen names a thread adds up the lines and,
+// once the newest layer holds its capacity, adds the next one; the others go on registering in the
+// full layer, a little beyond its capacity, until the next layer is there.
+void UsernameRegistry::countNewName(std::size_t newest) {
+    static std::atomic<std::size_t> threadsSeen{0};
+    thread_local const std::size_t line = threadsSeen.fetch_add(1) % countLines;
+    thread_local std::uint32_t sinceLook = 0;
+    counts_[line].names.fetch_add(1, std::memory_order_relaxed);
+    if (++sinceLook < namesBetweenLooks)
+        return;
+    sinceLook = 0;
+    const Layer& home = *layer(newest);
+    if (size() - home.namesBefore < home.capacity)
+        return;
+    const std::lock_guard lock(growing_);
+    if (layerCount_.load() == newest + 1)
+        addLayerAfter(newest);
+}
+
 void UsernameRegistry::addLayerAfter(std::size_t index) {
     if (index + 1 == maxLayers)
         return;
-    const Layer& full = *layer(index);
-    layers_[index + 1].store(new Layer(full.capacity * 2, mixed(index + 2)),
-                             std::memory_order_release);
+    auto next = std::make_unique<Layer>(layer(index)->capacity * 2, mixed(index + 2));
+    next->namesBefore = size();
+    layers_[index + 1].store(next.release(), std::memory_order_release);
     layerCount_.store(index + 2);
 }
 
 std::uint64_t UsernameRegistry::size() const {
     std::uint64_t names = 0;
-    for (std::size_t i = 0; i < layerCount_.load(); ++i)
-        names += layer(i)->names.load(std::memory_order_relaxed);
+    for (const Count& count : counts_)
+        names += count.names.load(std::memory_order_relaxed);
     return names;
 }
 

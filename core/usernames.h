@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -90,11 +91,21 @@ private:
 
     Layer* layer(std::size_t index) const { return layers_[index].load(std::memory_order_acquire); }
     bool foundInLayersOtherThan(std::size_t skipped, std::uint64_t hash) const;
+    void countNewName(std::size_t newest);
     void addLayerAfter(std::size_t index);
+
+    // The names registered, counted by each thread in a line of its own: a counter that every name
+    // of every thread wrote would move between the cores all the time.
+    struct alignas(64) Count {
+        std::atomic<std::uint64_t> names{0};
+    };
+    static constexpr std::size_t countLines = 16;
 
     const std::uint64_t firstLayerNames_;
     std::array<std::atomic<Layer*>, maxLayers> layers_{};
     std::atomic<std::size_t> layerCount_{0};
+    std::array<Count, countLines> counts_{};
+    std::mutex growing_;
 };
 
 // The registry of the whole program, shared by every "Username (Unique)" column.

@@ -248,10 +248,21 @@ void RowEngine::fail(std::exception_ptr failure) {
     stop_.store(true);
 }
 
+void RowEngine::whenEnded(std::function<void()> ended) {
+    std::unique_lock lock(mutex_);
+    if (running_ > 0)
+        return void(whenEnded_ = std::move(ended));
+    lock.unlock();
+    ended();
+}
+
+// The last worker calls whenEnded_ under the lock, so that a waiting thread that sees the build
+// ended knows that the call is over.
 void RowEngine::workerEnded() {
     {
         const std::lock_guard lock(mutex_);
-        --running_;
+        if (--running_ == 0 && whenEnded_)
+            whenEnded_();
     }
     ended_.notify_all();
 }

@@ -83,6 +83,7 @@ public:
     bool waitFor(std::chrono::milliseconds timeout) override;
     std::int32_t rowsDone() const override;
     void cancel() override;
+    void whenEnded(std::function<void()> ended) override;
     // Waits for the workers to end; throws what the build failed with, ExportCancelled when it
     // was cancelled.
     void join();
@@ -111,6 +112,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ended_;
     unsigned running_ = 0;
+    std::function<void()> whenEnded_;
     std::exception_ptr failure_;
     std::vector<std::thread> workers_;
 };
