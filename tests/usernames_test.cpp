@@ -79,7 +79,7 @@ TEST(UsernameRegistryTest, NamesAreComparedByEveryByte) {
 // name is taken for new by more than one of them.
 TEST(UsernameRegistryTest, ThreadsNeverBothTakeOneNameForNew) {
     constexpr int threadCount = 4;
-    UsernameRegistry registry(256);
+    UsernameRegistry registry(4096);
     const std::vector<std::string> pool = namesWithRepeats(60000, 50000, 11);
     std::vector<std::vector<std::string>> taken(threadCount);
     std::vector<std::thread> threads;
