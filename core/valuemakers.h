@@ -6,6 +6,7 @@
 
 #include "core/valuemaker.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,9 +20,9 @@ ValueMakerPtr numberRangeMaker(std::int64_t from, std::int64_t to);
 // A price in cents between from and to, both included, written with two decimals.
 ValueMakerPtr randomPriceMaker(double from, double to);
 // Row r gives start + step * r, wrapping around in 32-bit two's complement.
+ValueMakerPtr counterMaker(std::int32_t start, std::int32_t step);
 // The width of the widest of count values (at least one) that a counter gives from first on.
 std::size_t widestCounterWidth(std::int32_t first, std::int32_t step, std::int64_t count);
-ValueMakerPtr counterMaker(std::int32_t start, std::int32_t step);
 // The same text in every row.
 ValueMakerPtr fixedTextMaker(std::string text);
 // maxWords random picks from words joined by single spaces; the empty text for 0 or less words.
