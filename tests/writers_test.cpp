@@ -6,6 +6,7 @@
 #include "generators/countergenerators.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
+#include "tests/support/wordlistsandbox.h"
 #include "tests/support/xmlreader.h"
 
 #include <algorithm>
@@ -141,6 +142,28 @@ TEST_F(WriterTest, AFailingValueStillEndsTheExportForEveryColumnOnce) {
                                                                 {column(1), "exported"},
                                                                 {column(2), "exported"}}));
     }
+}
+
+// Missing word lists are reported on this thread before the rows are made: once a list, in the
+// order in which the first row's columns ask for them, and not at all when no row is made.
+TEST_F(WriterTest, MissingListsAreReportedOnceInTheOrderOfTheFirstRow) {
+    const test::WordListSandbox sandbox;
+    addColumns({"a", "b", "c", "d"});
+    table.rows()[0]->typeList->setCurrentIndex(type::randomGenderName);
+    table.rows()[1]->typeList->setCurrentIndex(type::email);
+    table.rows()[2]->typeList->setCurrentIndex(type::masculineName);
+    table.rows()[3]->typeList->setCurrentIndex(type::city);
+    setQuantity("0");
+    build(Writer::Sql);
+    EXPECT_TRUE(dialogs.messages.empty());
+    setQuantity("1000");
+    for (Writer writer : {Writer::Sql, Writer::Xml})
+        build(writer);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<test::ShownMessage>{
+                  test::couldNotOpen("name_fem.txt"), test::couldNotOpen("name_masc.txt"),
+                  test::couldNotOpen("email_name.txt"), test::couldNotOpen("email_domain.txt"),
+                  test::couldNotOpen("cities.txt")}));
 }
 
 TEST_F(WriterTest, HostileNamesAndValuesGiveAWellFormedDocumentThatReadsBackTheValues) {
