@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, HugePageAdvice,
                                            BlockCase{5 * mebibyte + 4095, 40}));
 
 TEST(HeldTextGrowth, PastItsEstimateIsMovedNotCopied) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's allocator copies every growth";
 #else
     constexpr std::size_t estimate = 96 * mebibyte;
