@@ -7,6 +7,9 @@
 #include <chrono>
 #include <limits>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace rowsmith {
 
 namespace {
@@ -14,6 +17,8 @@ namespace {
 constexpr std::int32_t defaultBlockRows = 2048;
 // How long a waiting worker sleeps before it looks at the stop flag again.
 constexpr std::chrono::milliseconds stopCheck{20};
+// How much nicer than the rest of the program the workers run.
+constexpr int workerNiceness = 5;
 // Rows between two additions to the count of rows done.
 constexpr std::int64_t rowsPerReport = 256;
 
@@ -268,6 +273,9 @@ void RowEngine::workerEnded() {
 }
 
 void RowEngine::work(RandomSource* shared) {
+    // Below the GUI thread, so that its event loop runs whenever it has something to do, also
+    // while the workers keep every core busy.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), workerNiceness);
     try {
         std::string text;
         std::string scratch;
