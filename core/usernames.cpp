@@ -172,7 +172,8 @@ void UsernameRegistry::countNewName(std::size_t newest) {
 void UsernameRegistry::addLayerAfter(std::size_t index) {
     if (index + 1 == maxLayers)
         return;
-    auto next = std::make_unique<Layer>(layer(index)->capacity * 2, mixed(index + 2));
+    const std::uint64_t capacity = layer(index)->capacity;
+    auto next = std::make_unique<Layer>(capacity + capacity / 2, mixed(index + 2));
     next->namesBefore = size();
     layers_[index + 1].store(next.release(), std::memory_order_release);
     layerCount_.store(index + 2);

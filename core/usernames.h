@@ -54,7 +54,8 @@ std::uint64_t usernameHash(std::string_view name);
 
 // The set of names handed out, in flat memory: a filter that may answer "seen" for a name that is
 // new (about one lookup in fifty or less per layer), but never "new" for a name registered before.
-// It grows in layers, each twice the size of the one before; a name is registered in the newest.
+// It grows in layers, each half as large again as the one before, so that the layers hold at most
+// half as many names again as are registered; a name is registered in the newest.
 //
 // Each name sets a few bits of one 64-bit word per layer, so registering is one atomic OR. Any
 // number of threads may register at once: after its OR, a thread looks for the name in every other
@@ -62,7 +63,7 @@ std::uint64_t usernameHash(std::string_view name);
 // one is told that it is new.
 class UsernameRegistry final {
 public:
-    // The first layer's names; each further layer holds twice as many as the one before.
+    // The first layer's names; each further layer holds half as many again as the one before.
     static constexpr std::uint64_t defaultFirstLayerNames = std::uint64_t{1} << 20;
 
     explicit UsernameRegistry(std::uint64_t firstLayerNames = defaultFirstLayerNames);

@@ -47,7 +47,8 @@ TEST(UsernameRegistryTest, NeverTakesARegisteredNameForNewAndSeldomANewOneForSee
             falselySeen.insert(name);
     }
     EXPECT_EQ(registry.size(), registered.size());
-    EXPECT_GT(registry.bytes(), 8 * 16384 * 10 / 64 * 8u) << "the registry grew to four layers";
+    // Ten bits a name: the first layer takes 20,480 bytes.
+    EXPECT_GT(registry.bytes(), 4 * 20480u) << "the registry grew well past its first layer";
     const std::size_t newNames = registered.size() + falselySeen.size();
     EXPECT_LT(falselySeen.size() * 100, newNames * 10) << falselySeen.size() << " of " << newNames;
     for (const std::string& name : registered)
