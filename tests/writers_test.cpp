@@ -1,9 +1,12 @@
 // buildSql and buildXml of a real column table whose columns give scripted values.
 #include "columns/columntable.h"
 #include "columns/typetable.h"
+#include "export/rowengine.h"
 #include "export/rowsink.h"
 #include "export/writers.h"
 #include "generators/countergenerators.h"
+#include "generators/loremipsum.h"
+#include "generators/rangegenerators.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/wordlistsandbox.h"
@@ -164,6 +167,53 @@ TEST_F(WriterTest, MissingListsAreReportedOnceInTheOrderOfTheFirstRow) {
                   test::couldNotOpen("name_fem.txt"), test::couldNotOpen("name_masc.txt"),
                   test::couldNotOpen("email_name.txt"), test::couldNotOpen("email_domain.txt"),
                   test::couldNotOpen("cities.txt")}));
+}
+
+// A column of every type but "Username (Unique)", whose names depend on which worker registered a
+// name first: with one seed, the text is the same for any number of workers, for blocks that cut
+// the rows anywhere.
+TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
+    const test::WordListSandbox sandbox;
+    test::RecordingDialogs dialogs;
+    for (const char* file :
+         {"name_fem.txt", "name_masc.txt", "cities.txt", "countries.txt", "hobbies.txt",
+          "email_name.txt", "email_domain.txt", "randomwords.txt"})
+        sandbox.write(file, std::string(file) + "-1\nÄ<&'\\\n" + file + "-3\n");
+    QWidget window;
+    ColumnTable table(&window, QRect(5, 30, 630, 450), standardTypes());
+    for (int type = 0; type < static_cast<int>(standardTypes().size()); ++type) {
+        if (type == type::username)
+            continue;
+        table.addColumn();
+        table.rows().back()->typeList->setCurrentIndex(type);
+    }
+    const auto field = [&table](type::Index type) -> auto& {
+        return *std::find_if(table.rows().begin(), table.rows().end(),
+                             [type](const auto& row) { return row->column->typeIndex() == type; })
+                    ->get()
+                    ->column;
+    };
+    field(type::numberRange).state<RangeState>().fromField->setText("-1000");
+    field(type::numberRange).state<RangeState>().toField->setText("1000");
+    field(type::loremIpsum).state<LoremState>().maxWordsField->setText("7");
+    field(type::freeDefinable).state<TextState>().contentField->setText("fixed 'text'");
+    field(type::incremental).state<CounterState>().startField->setText("2147483000");
+    field(type::decremental).state<CounterState>().startField->setText("5");
+    field(type::randomPrice).state<RangeState>().fromField->setText("-1.5");
+    field(type::randomPrice).state<RangeState>().toField->setText("99.99");
+    table.quantityField()->setText("3000");
+    for (const std::int32_t blockRows : {1, 7, 1000, 2048}) {
+        std::string one;
+        for (const unsigned workers : {1u, 2u, 7u}) {
+            const ScopedBuildShape shape({workers, blockRows, 20261212});
+            const std::string sql = buildSql(table);
+            if (workers == 1)
+                one = sql;
+            ASSERT_EQ(sql, one) << workers << " workers, blocks of " << blockRows;
+        }
+        EXPECT_NE(one.find("'2147483647','"), std::string::npos) << "the counter wraps around";
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(WriterTest, HostileNamesAndValuesGiveAWellFormedDocumentThatReadsBackTheValues) {
