@@ -41,22 +41,31 @@ bool waylandReachable() {
 }
 
 // Connects as Qt's X platform does, so that a refused authorisation counts as unreachable too.
-bool xReachable() {
+// Null when DISPLAY is unset or the server does not accept the connection.
+xcb_connection_t* connectToX() {
     if (environment("DISPLAY").empty())
-        return false;
+        return nullptr;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
+    if (xcb_connection_has_error(connection) == 0)
+        return connection;
     xcb_disconnect(connection);
-    return connected;
+    return nullptr;
 }
 
 } // namespace
 
-std::string reachablePlatforms() {
+DisplayProbe::DisplayProbe() : wayland_(waylandReachable()), x_(connectToX()) {}
+
+DisplayProbe::~DisplayProbe() {
+    if (x_)
+        xcb_disconnect(x_);
+}
+
+std::string DisplayProbe::reachablePlatforms() const {
     std::string platforms;
-    if (waylandReachable())
+    if (wayland_)
         platforms = "wayland";
-    if (xReachable())
+    if (x_)
         platforms += platforms.empty() ? "xcb" : ";xcb";
     return platforms;
 }

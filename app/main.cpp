@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -35,8 +36,10 @@ int main(int argc, char** argv) {
     }
     // Unless the platform is chosen, Qt gets the displays that accept a connection, a Wayland
     // compositor first, so that it neither aborts on one that does not nor runs through XWayland.
+    // The probe lets go of its connection only once Qt holds its own.
+    std::optional<rowsmith::DisplayProbe> probe;
     if (!isSet("QT_QPA_PLATFORM")) {
-        const std::string platforms = rowsmith::reachablePlatforms();
+        const std::string platforms = probe.emplace().reachablePlatforms();
         if (platforms.empty()) {
             std::fputs("Rowsmith cannot open a display: neither the X server named by DISPLAY nor "
                        "the Wayland compositor named by WAYLAND_DISPLAY accepts a connection.\n",
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
     }
     QApplication app(argc, argv);
+    probe.reset();
     rowsmith::configureApplication(app);
     rowsmith::handleEndingSignals(&app);
     rowsmith::MainWindow window;
