@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rowsmith {
@@ -21,6 +22,9 @@ struct RowFormat {
     // Rewrites the bytes of out from `from` on, a value just appended as it is, into the form it
     // takes between valueStart and valueEnd; scratch is room for a copy, kept for reuse.
     void (*quoteValue)(std::string& out, std::size_t from, std::string& scratch);
+    // True when quoteValue leaves a value as it is. It judges every byte on its own, so a text
+    // made only of plain pieces is plain.
+    bool (*isPlainValue)(std::string_view value);
 };
 
 // Appends one row with these values, one per column.

@@ -63,6 +63,7 @@ RowFormat sqlRowFormat(std::string_view table, const std::vector<std::string>& c
     format.valueEnd = "'";
     format.rowEnd = "); \r\n";
     format.quoteValue = quoteSqlString;
+    format.isPlainValue = isPlainSqlString;
     return format;
 }
 

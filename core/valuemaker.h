@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rowsmith {
 
@@ -33,6 +34,13 @@ public:
     virtual std::size_t widestWidth(std::int64_t rows) const {
         (void)rows;
         return 0;
+    }
+    // True when every value the maker can make passes isPlain, a test that judges every byte on
+    // its own: known from the bytes its values are made of, so that a row format can skip quoting
+    // them. False where the maker cannot tell.
+    virtual bool valuesArePlain(bool (*isPlain)(std::string_view)) const {
+        (void)isPlain;
+        return false;
     }
 };
 

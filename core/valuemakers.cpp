@@ -24,12 +24,18 @@ std::size_t widestCounterWidth(std::int32_t first, std::int32_t step, std::int64
 
 namespace {
 
+using PlainTest = bool (*)(std::string_view);
+
+// The bytes that numbers, prices and counters are written with.
+constexpr std::string_view numberBytes = "-.0123456789";
+
 class NumberRangeMaker final : public ValueMaker {
 public:
     NumberRangeMaker(std::int64_t from, std::int64_t to) : from_(from), to_(to) {}
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         appendInteger(out, drawNumberInRange(from_, to_, context.random));
     }
+    bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
 
 private:
     const std::int64_t from_;
@@ -42,6 +48,7 @@ public:
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         appendPrice(out, drawPrice(from_, to_, context.random));
     }
+    bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
 
 private:
     const double from_;
@@ -59,6 +66,7 @@ public:
     std::size_t widestWidth(std::int64_t rows) const override {
         return widestCounterWidth(start_, step_, rows);
     }
+    bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
 
 private:
     const std::int32_t start_;
@@ -69,6 +77,7 @@ class FixedTextMaker final : public ValueMaker {
 public:
     explicit FixedTextMaker(std::string text) : text_(std::move(text)) {}
     void append(std::string& out, std::int64_t, const MakeContext&) const override { out += text_; }
+    bool valuesArePlain(PlainTest isPlain) const override { return isPlain(text_); }
 
 private:
     const std::string text_;
@@ -100,6 +109,9 @@ public:
         }
         out.pop_back();
     }
+    bool valuesArePlain(PlainTest isPlain) const override {
+        return isPlain(" ") && isPlain(words_.allBytes());
+    }
 
 private:
     // count picks, each followed by one space.
@@ -120,6 +132,7 @@ public:
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         out += pickWord(words_, context.random);
     }
+    bool valuesArePlain(PlainTest isPlain) const override { return isPlain(words_.allBytes()); }
 
 private:
     const WordList& words_;
@@ -132,6 +145,9 @@ public:
         out += pickWord(names_, context.random);
         out += '@';
         out += pickWord(domains_, context.random);
+    }
+    bool valuesArePlain(PlainTest isPlain) const override {
+        return isPlain("@") && isPlain(names_.allBytes()) && isPlain(domains_.allBytes());
     }
 
 private:
@@ -148,11 +164,18 @@ public:
         const WordList& words = context.random.uniform(1) == 0 ? feminine_ : masculine_;
         out += pickWord(words, context.random);
     }
+    bool valuesArePlain(PlainTest isPlain) const override {
+        return isPlain(feminine_.allBytes()) && isPlain(masculine_.allBytes());
+    }
 
 private:
     const WordList& feminine_;
     const WordList& masculine_;
 };
+
+static_assert(std::ranges::all_of(usernameSyllables, [](std::string_view syllable) {
+    return std::ranges::all_of(syllable, [](char c) { return c >= 'a' && c <= 'z'; });
+}));
 
 class UsernameMaker final : public ValueMaker {
 public:
@@ -160,6 +183,10 @@ public:
         : maxSyllables_(maxSyllables), registry_(registry) {}
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         appendUsername(out, maxSyllables_, context.random, registry_);
+    }
+    // ASCII letters and underscores only.
+    bool valuesArePlain(PlainTest isPlain) const override {
+        return isPlain("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
     }
 
 private:

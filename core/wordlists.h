@@ -48,6 +48,8 @@ public:
     std::size_t longestLength() const { return longest_; }
     // Length in bytes of all words together.
     std::size_t totalLength() const { return bytes_.size(); }
+    // Every word's bytes, back to back.
+    std::string_view allBytes() const { return bytes_; }
 
 private:
     friend WordList parseWordList(std::string bytes);

@@ -134,6 +134,7 @@ RowFormat xmlRowFormat(std::string_view table, const std::vector<std::string>& c
     format.rowEnd = "/>";
     format.closing = "</" + root + ">";
     format.quoteValue = quoteXmlAttributeValue;
+    format.isPlainValue = isPlainXmlValue;
     return format;
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,6 +33,13 @@ std::uint64_t blockSeed(std::uint64_t seed, std::int64_t block) {
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
     return x ^ (x >> 31);
+}
+
+std::vector<char> quotedColumns(const BuildOrder& order) {
+    std::vector<char> quoted;
+    for (const ValueMaker* maker : order.makers)
+        quoted.push_back(!maker->valuesArePlain(order.format.isPlainValue));
+    return quoted;
 }
 
 std::uint64_t timeVaryingSeed() {
@@ -204,7 +210,7 @@ private:
 };
 
 RowEngine::RowEngine(const BuildOrder& order, BuildShape shape)
-    : order_(order), shape_(shape),
+    : order_(order), quoted_(quotedColumns(order)), shape_(shape),
       blockCount_(order.rowCount <= 0 ? 0 : (order.rowCount - 1) / shape.blockRows + 1) {
     RandomSource* installed = detail::currentSource;
     const unsigned workers = installed ? 1 : std::max(1u, shape.workers);
@@ -333,7 +339,8 @@ void RowEngine::makeRow(std::string& out, std::int64_t row, const MakeContext& c
         out += format.valueStarts[i];
         const std::size_t from = out.size();
         order_.makers[i]->append(out, row, context);
-        format.quoteValue(out, from, scratch);
+        if (quoted_[i])
+            format.quoteValue(out, from, scratch);
         if (valueSizes)
             valueSizes->push_back(out.size() - from);
         out += format.valueEnd;

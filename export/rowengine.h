@@ -102,6 +102,9 @@ private:
     void workerEnded();
 
     BuildOrder order_;
+    // One per column: whether its values go through the format's quoting, which those of makers
+    // whose values are all plain skip.
+    std::vector<char> quoted_;
     BuildShape shape_;
     std::int64_t blockCount_;
     std::atomic<bool> stop_{false};

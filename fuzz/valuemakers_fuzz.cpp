@@ -1,12 +1,16 @@
 // Fuzz target "valuemakers": the value makers of the types with attributes, made from attribute
 // texts read the way the generators read their fields, and checked against the rules of their
 // values. The input's texts (see splitFields) are, in order: From, To, counter start, counter step,
-// fixed text, number of words, word-list file, row; missing ones are empty.
+// fixed text, number of words, word-list file, row; missing ones are empty. A maker that calls its
+// values plain in the SQL or XML format must make only values that the format leaves unquoted.
 #include "core/exportprogress.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include "core/rowformat.h"
+#include "core/sqltext.h"
 #include "core/valuemakers.h"
 #include "core/wordlists.h"
+#include "core/xmltext.h"
 #include "fuzz/fuzzcheck.h"
 
 #include <algorithm>
@@ -48,12 +52,24 @@ private:
     rowsmith::SystemRandomSource system_;
 };
 
+// A maker that calls its values plain in a format makes only values that the format leaves as
+// they are, for the row engine does not quote them.
+void checkPlainClaim(const rowsmith::ValueMaker& maker, std::string_view value) {
+    static const std::array formats{rowsmith::sqlRowFormat("t", {"a"}),
+                                    rowsmith::xmlRowFormat("t", {"a"})};
+    for (const rowsmith::RowFormat& format : formats) {
+        if (maker.valuesArePlain(format.isPlainValue) && !format.isPlainValue(value))
+            propertyFailed(target, "a value called plain needs quoting: " + quoted(value));
+    }
+}
+
 std::string valueOf(const rowsmith::ValueMaker& maker, std::int64_t rowIndex,
                     rowsmith::RandomSource& random) {
     std::string out = "|";
     maker.append(out, rowIndex, {random, running});
     if (out.empty() || out[0] != '|')
         propertyFailed(target, "a maker changed the row's text before its value: " + quoted(out));
+    checkPlainClaim(maker, std::string_view(out).substr(1));
     return out.substr(1);
 }
 

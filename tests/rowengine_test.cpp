@@ -94,6 +94,7 @@ RowFormat lineFormat(std::size_t columns) {
     format.rowEnd = ">\n";
     format.closing = "]";
     format.quoteValue = [](std::string&, std::size_t, std::string&) {};
+    format.isPlainValue = [](std::string_view) { return true; };
     return format;
 }
 

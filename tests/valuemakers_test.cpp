@@ -1,7 +1,9 @@
 #include "core/exportprogress.h"
+#include "core/sqltext.h"
 #include "core/usernames.h"
 #include "core/valuemakers.h"
 #include "core/wordlists.h"
+#include "core/xmltext.h"
 #include "tests/support/scriptedrandom.h"
 
 #include <functional>
@@ -218,6 +220,64 @@ INSTANTIATE_TEST_SUITE_P(
                   {1},
                   {1},
                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const WordList quoteWord = parseWordList("D'Arcy\n");
+const WordList backslashWord = parseWordList("a\\b\n");
+const WordList markupWord = parseWordList("a<b\n");
+const WordList umlautWord = parseWordList("Z\xC3\xBCrich\n");
+
+struct PlainCase {
+    const char* name;
+    std::function<ValueMakerPtr()> make;
+    bool plainInSql;
+    bool plainInXml;
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlainValuesTest : public ::testing::TestWithParam<PlainCase> {};
+
+// A maker calls its values plain only when none of the bytes they can hold needs quoting in the
+// format; the row engine then leaves them unquoted.
+TEST_P(PlainValuesTest, AreClaimedOnlyWhenNoByteTheyCanHoldNeedsQuoting) {
+    const auto& c = GetParam();
+    const ValueMakerPtr maker = c.make();
+    EXPECT_EQ(maker->valuesArePlain(sqlRowFormat("t", {"a"}).isPlainValue), c.plainInSql);
+    EXPECT_EQ(maker->valuesArePlain(xmlRowFormat("t", {"a"}).isPlainValue), c.plainInXml);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, PlainValuesTest,
+    ::testing::Values(
+        PlainCase{"NumberRange", [] { return numberRangeMaker(-5, 5); }, true, true},
+        PlainCase{"Price", [] { return randomPriceMaker(-1.5, 2.5); }, true, true},
+        PlainCase{"Counter", [] { return counterMaker(-3, -1); }, true, true},
+        PlainCase{"PlainFixedText", [] { return fixedTextMaker("plain text"); }, true, true},
+        PlainCase{"FixedTextWithAQuote", [] { return fixedTextMaker("it's"); }, false, true},
+        PlainCase{"FixedTextWithMarkup", [] { return fixedTextMaker("a&b"); }, true, false},
+        PlainCase{"FixedTextWithATab", [] { return fixedTextMaker("a\tb"); }, true, false},
+        PlainCase{"PlainWords", [] { return wordPickMaker(cities); }, true, true},
+        PlainCase{"WordsWithAQuote", [] { return wordPickMaker(quoteWord); }, false, true},
+        PlainCase{"WordsWithABackslash", [] { return wordPickMaker(backslashWord); }, false, true},
+        PlainCase{"WordsWithNonAscii", [] { return wordPickMaker(umlautWord); }, true, false},
+        PlainCase{"PlainLorem", [] { return loremIpsumMaker(loremWords, 9); }, true, true},
+        PlainCase{"LoremWithMarkup", [] { return loremIpsumMaker(markupWord, 9); }, true, false},
+        PlainCase{"PlainEmail", [] { return emailMaker(emailNames, emailDomains); }, true, true},
+        PlainCase{"EmailWithAQuotedDomain", [] { return emailMaker(emailNames, quoteWord); }, false,
+                  true},
+        PlainCase{"EmailWithMarkupInTheName", [] { return emailMaker(markupWord, emailDomains); },
+                  true, false},
+        PlainCase{"GenderWithAQuoteInOneList",
+                  [] { return randomGenderNameMaker(feminine, quoteWord); }, false, true},
+        PlainCase{"Username",
+                  [] {
+                      static UsernameRegistry registry(64);
+                      return usernameMaker(7, registry);
+                  },
+                  true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 constexpr std::uint64_t lastSlot = usernameSyllables.size() - 1;

@@ -1,6 +1,7 @@
 // buildSql and buildXml of a real column table whose columns give scripted values.
 #include "columns/columntable.h"
 #include "columns/typetable.h"
+#include "core/sqltext.h"
 #include "export/rowengine.h"
 #include "export/rowsink.h"
 #include "export/writers.h"
@@ -213,6 +214,44 @@ TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
         }
         EXPECT_NE(one.find("'2147483647','"), std::string::npos) << "the counter wraps around";
     }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Word-list values are quoted whenever a word of their list needs it: the lists hold one word
+// each, which every pick gives, and the real types read them.
+TEST(Writers, WordsThatNeedQuotingAreQuotedInBothFormats) {
+    const test::WordListSandbox sandbox;
+    test::RecordingDialogs dialogs;
+    const std::string word = "\xC3\x84<&'\\\"";
+    for (const char* file : {"cities.txt", "email_name.txt", "email_domain.txt", "randomwords.txt"})
+        sandbox.write(file, word + "\n");
+    QWidget window;
+    ColumnTable table(&window, QRect(5, 30, 630, 450), standardTypes());
+    for (const type::Index type : {type::city, type::email, type::loremIpsum}) {
+        table.addColumn();
+        table.rows().back()->typeList->setCurrentIndex(type);
+    }
+    table.rows().back()->column->state<LoremState>().maxWordsField->setText("1");
+    table.quantityField()->setText("3");
+    const std::vector<std::string> values = {word, word + "@" + word, word};
+
+    const test::XmlDocument parsed = test::readXml(buildXml(table));
+    ASSERT_EQ(parsed.elements.size(), 3u);
+    for (const auto& element : parsed.elements) {
+        ASSERT_EQ(element.attributes.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ(element.attributes[i].second, values[i]) << "column " << i;
+    }
+    std::string row;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        row += i == 0 ? "" : ",";
+        appendSqlString(row, values[i]);
+    }
+    const std::string sql = buildSql(table);
+    std::size_t rows = 0;
+    for (std::size_t at = sql.find(row); at != std::string::npos; at = sql.find(row, at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 3u) << sql;
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
