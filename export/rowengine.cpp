@@ -13,7 +13,10 @@ namespace rowsmith {
 
 namespace {
 
-constexpr std::int32_t defaultBlockRows = 2048;
+constexpr std::int32_t defaultBlockRows = 1024;
+// A block whose text grows past this many chunks streams into the sink as it goes, so that a block
+// of wide rows or huge values takes no more memory than that.
+constexpr std::size_t blockTextChunks = 8;
 // How long a waiting worker sleeps before it looks at the stop flag again.
 constexpr std::chrono::milliseconds stopCheck{20};
 // How much nicer than the rest of the program the workers run.
@@ -141,7 +144,7 @@ public:
         order_.sink.expectBytes(estimate);
     }
 
-    // For a block whose text grew past a chunk: waits until it is the oldest block not handed on,
+    // For a block whose text grew past its limit: waits until it is the oldest block not handed on,
     // then hands on its text so far and empties it.
     void stream(std::int64_t index, std::string& text) {
         std::unique_lock lock(mutex_);
@@ -321,7 +324,7 @@ void RowEngine::makeBlock(std::int64_t index, std::string& text, RandomSource& r
         } else {
             makeRow(text, row, context, scratch, nullptr);
         }
-        if (text.size() >= order_.chunkSize)
+        if (text.size() >= blockTextChunks * order_.chunkSize)
             delivery_->stream(index, text);
         if ((row + 1 - first) % rowsPerReport == 0)
             rowsDone_.fetch_add(static_cast<std::int32_t>(rowsPerReport),

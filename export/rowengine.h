@@ -5,8 +5,8 @@
 // The rows are cut into blocks of a fixed number of rows. Each worker claims the next block, makes
 // its rows into a buffer of its own with a random source of the block's own (seeded from the run's
 // seed and the block's number), and hands the buffer over; the blocks reach the sink in row order,
-// through one thread at a time. A block that grows past a chunk waits until it is the oldest one
-// still out and then streams into the sink as it goes, so a few blocks in flight are all the
+// through one thread at a time. A block that grows past a few chunks waits until it is the oldest
+// one still out and then streams into the sink as it goes, so a few blocks in flight are all the
 // memory an export needs. Workers stop at the next row, or inside a long value, once the build is
 // cancelled or one of them has failed; the first failure is what the build ends with.
 
@@ -57,8 +57,9 @@ private:
 };
 
 // The size of the chunks the text goes to its sink in: large enough that handing one on costs
-// nothing, small enough that a few of them in flight keep memory flat.
-inline constexpr std::size_t defaultChunkSize = std::size_t{4} << 20;
+// nothing, small enough that the few in flight stay in the processor's caches, beside what the
+// value makers read (the username registry above all), and keep memory flat.
+inline constexpr std::size_t defaultChunkSize = std::size_t{512} << 10;
 
 // What one build makes and where it goes.
 struct BuildOrder {
