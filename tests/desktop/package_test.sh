@@ -58,7 +58,7 @@ done
 
 # The unpacked program, started from its launcher, exports a "City" column: every value must come
 # from the cities.txt packed beside it.
-xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/export_cities.sh" "$launcher" \
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$(dirname "$0")/export_cities.sh" "$launcher" \
     "$work/cities.sql" || fail "the unpacked program could not export"
 statements=$(grep -c '^INSERT `mytable` (`Column 1`) VALUES(' "$work/cities.sql")
 [ "$statements" -eq 100 ] || fail "$statements statements instead of 100"
