@@ -23,6 +23,9 @@ struct MakeContext {
     const std::atomic<bool>& stop;
 };
 
+// A test of a text that judges every byte on its own, such as whether a format leaves it unquoted.
+using PlainTest = bool (*)(std::string_view text);
+
 class ValueMaker {
 public:
     virtual ~ValueMaker() = default;
@@ -38,7 +41,7 @@ public:
     // True when every value the maker can make passes isPlain, a test that judges every byte on
     // its own: known from the bytes its values are made of, so that a row format can skip quoting
     // them. False where the maker cannot tell.
-    virtual bool valuesArePlain(bool (*isPlain)(std::string_view)) const {
+    virtual bool valuesArePlain(PlainTest isPlain) const {
         (void)isPlain;
         return false;
     }

@@ -24,8 +24,6 @@ std::size_t widestCounterWidth(std::int32_t first, std::int32_t step, std::int64
 
 namespace {
 
-using PlainTest = bool (*)(std::string_view);
-
 // The bytes that numbers, prices and counters are written with.
 constexpr std::string_view numberBytes = "-.0123456789";
 
