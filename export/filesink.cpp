@@ -1,6 +1,7 @@
 #include "export/filesink.h"
 
 #include "core/exportprogress.h"
+#include "export/filewriter.h"
 
 #include <cerrno>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <random>
 #include <sys/stat.h>
@@ -335,19 +337,25 @@ void FileSink::runWriter() {
     blockBrokenPipeSignal();
     if (fd_ < 0 && !waitForReader())
         return;
+    std::optional<FileWriter> file;
+    if (!stream_)
+        file.emplace(fd_);
     bool last = false;
     for (;;) {
         std::string chunk = nextChunk(last);
         if (last)
             break;
-        if (!writeChunk(chunk))
+        if (!emptyInPlace() || !(file ? file->write(chunk) : writeToStream(chunk)))
             return fail();
-        startWriteBack(chunk.size());
         const std::lock_guard lock(mutex_);
         spare_.push_back(std::move(chunk));
         changed_.notify_all();
     }
-    finishFile();
+    if (file && !finishFile(*file))
+        return fail();
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
 }
 
 // Tries to open the FIFO until it has a reader; false when the export ends first or the FIFO
@@ -385,9 +393,7 @@ std::string FileSink::nextChunk(bool& last) {
 }
 
 // Writes every byte; waits while a FIFO or device is full, and gives up when the export stops.
-bool FileSink::writeChunk(const std::string& chunk) {
-    if (!emptyInPlace())
-        return false;
+bool FileSink::writeToStream(const std::string& chunk) {
     std::size_t done = 0;
     while (done < chunk.size()) {
         const ssize_t written = ::write(fd_, chunk.data() + done, chunk.size() - done);
@@ -417,16 +423,6 @@ bool FileSink::emptyInPlace() {
     return ftruncate(fd_, 0) == 0;
 }
 
-// Starts putting the bytes just written on disk without waiting for them, so that the fsync
-// before the file takes the target's place finds little left to do.
-void FileSink::startWriteBack(std::size_t written) {
-    if (stream_)
-        return;
-    sync_file_range(fd_, static_cast<off_t>(writtenBytes_), static_cast<off_t>(written),
-                    SYNC_FILE_RANGE_WRITE);
-    writtenBytes_ += written;
-}
-
 void FileSink::fail() {
     {
         const std::lock_guard lock(mutex_);
@@ -436,14 +432,8 @@ void FileSink::fail() {
 }
 
 // Puts every byte of a file on disk before it may replace the target.
-void FileSink::finishFile() {
-    if (!stream_ && fsync(fd_) != 0)
-        return fail();
-    {
-        const std::lock_guard lock(mutex_);
-        finished_ = true;
-    }
-    changed_.notify_all();
+bool FileSink::finishFile(FileWriter& file) {
+    return file.finish() && fsync(fd_) == 0;
 }
 
 } // namespace rowsmith

@@ -17,6 +17,8 @@
 
 namespace rowsmith {
 
+class FileWriter;
+
 // Thrown when the target cannot be created or opened for writing.
 struct CreateFailed {};
 
@@ -72,15 +74,14 @@ private:
     bool emptyInPlace();
     void runWriter();
     bool waitForReader();
-    bool writeChunk(const std::string& chunk);
-    void startWriteBack(std::size_t written);
+    bool writeToStream(const std::string& chunk);
     std::string nextChunk(bool& last);
     void waitUntil(const std::function<bool()>& ready);
     void waitForRoom(std::unique_lock<std::mutex>& lock);
     void throwIfStopped() const;
     std::string spareBuffer();
     void fail();
-    void finishFile();
+    bool finishFile(FileWriter& file);
     void closeAndRemoveUnlessCommitted();
 
     std::string target_;
@@ -89,7 +90,6 @@ private:
     bool inPlace_ = false;
     bool emptied_ = false; // by the writer thread, then by commit()
     int fd_ = -1;
-    std::uint64_t writtenBytes_ = 0; // by the writer thread
     std::size_t queuedChunks_;
 
     const std::atomic<bool>* stop_ = nullptr;
