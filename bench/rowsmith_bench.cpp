@@ -42,10 +42,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -174,9 +174,8 @@ long cpuTicks(const std::string& statFile) {
 class GuiThreadWatch final {
 public:
     GuiThreadWatch() {
-        QObject::connect(&tick_, &QTimer::timeout, [this] {
-            longestGap_ = std::max(longestGap_, sinceTick_.restart());
-        });
+        QObject::connect(&tick_, &QTimer::timeout,
+                         [this] { longestGap_ = std::max(longestGap_, sinceTick_.restart()); });
         tick_.start(1);
         sinceTick_.start();
     }
@@ -303,9 +302,10 @@ int runWordList(long lines) {
 // draw with a maximum of 5.
 class CandidateCounter final : public RandomSource {
 public:
-    std::uint64_t uniform(std::uint64_t max) override {
+    explicit CandidateCounter(std::uint64_t seed) : RandomSource(seed, Draws::ThroughDraw) {}
+    std::uint64_t draw(std::uint64_t max) override {
         candidates += max == 5 ? 1 : 0;
-        return randomSource().uniform(max);
+        return RandomSource::draw(max);
     }
     std::uint64_t candidates = 0;
 };
@@ -323,7 +323,7 @@ double falselySeen(const UsernameRegistry& registry) {
 int runUsernames(long most) {
     clearUsernameRegistry();
     UsernameRegistry& registry = usernameRegistry();
-    CandidateCounter counter;
+    CandidateCounter counter(1); // a fixed seed: the same names in every run
     std::string lastUsername;
     long made = 0;
     const auto runUpTo = [&](long names, bool report) {

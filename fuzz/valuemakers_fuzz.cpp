@@ -39,17 +39,14 @@ const std::atomic<bool> stopped{true};
 // A seeded system source that remembers the maximum and the answer of every draw.
 class RecordingSource final : public rowsmith::RandomSource {
 public:
-    explicit RecordingSource(std::uint64_t seed) : system_(seed) {}
-    std::uint64_t uniform(std::uint64_t max) override {
-        const std::uint64_t answer = system_.uniform(max);
+    explicit RecordingSource(std::uint64_t seed) : RandomSource(seed, Draws::ThroughDraw) {}
+    std::uint64_t draw(std::uint64_t max) override {
+        const std::uint64_t answer = RandomSource::draw(max);
         draws.emplace_back(max, answer);
         return answer;
     }
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> draws;
-
-private:
-    rowsmith::SystemRandomSource system_;
 };
 
 // A maker that calls its values plain in a format makes only values that the format leaves as

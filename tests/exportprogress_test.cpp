@@ -272,7 +272,7 @@ TEST_F(LongExportTest, CancelEndsTheBuildInsideAHugeValue) {
     class CountingSource final : public RandomSource {
     public:
         // The most words, and the one word of the list.
-        std::uint64_t uniform(std::uint64_t max) override { return draws.fetch_add(1), max; }
+        std::uint64_t draw(std::uint64_t max) override { return draws.fetch_add(1), max; }
         std::atomic<std::uint64_t> draws{0};
     } counting;
     const ScopedRandomSource installed(counting);

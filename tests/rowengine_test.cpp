@@ -212,7 +212,7 @@ TEST(RowEngine, CancelEndsTheBuildAlsoInsideOneEndlessValue) {
 TEST(RowEngine, AnInstalledSourceServesEveryDrawInRowOrder) {
     class Counting final : public RandomSource {
     public:
-        std::uint64_t uniform(std::uint64_t) override { return next++; }
+        std::uint64_t draw(std::uint64_t) override { return next++; }
         std::uint64_t next = 0;
     } counting;
     const ScopedRandomSource installed(counting);

@@ -340,7 +340,7 @@ TEST(UsernameMaker, ThreadsSharingOneMakerNeverAppendTheSameName) {
 class StoppingRandomSource final : public RandomSource {
 public:
     explicit StoppingRandomSource(std::uint64_t stopAt) : stopAt_(stopAt) {}
-    std::uint64_t uniform(std::uint64_t) override {
+    std::uint64_t draw(std::uint64_t) override {
         if (++draws == stopAt_)
             stop.store(true);
         return 0;

@@ -13,7 +13,7 @@ void ScriptedRandomSource::script(std::vector<std::uint64_t> answers) {
     answers_.insert(answers_.end(), answers.begin(), answers.end());
 }
 
-std::uint64_t ScriptedRandomSource::uniform(std::uint64_t max) {
+std::uint64_t ScriptedRandomSource::draw(std::uint64_t max) {
     maxima_.push_back(max);
     if (answers_.empty())
         throw std::logic_error("unscripted draw with maximum " + std::to_string(max));

@@ -13,7 +13,7 @@ namespace rowsmith::test {
 class ScriptedRandomSource final : public RandomSource {
 public:
     explicit ScriptedRandomSource(std::vector<std::uint64_t> answers = {});
-    std::uint64_t uniform(std::uint64_t max) override;
+    std::uint64_t draw(std::uint64_t max) override;
 
     void script(std::vector<std::uint64_t> answers);
     // Maxima of all draws so far, in order.
