@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <linux/magic.h>
 #include <ostream>
 #include <string>
@@ -66,29 +67,42 @@ void PrintTo(const Pieces& pieces, std::ostream* out) {
     *out << pieces.name;
 }
 
-// What writer writes of pieces of the given sizes into a new file, read back; false in written
-// when a write or the finish failed.
-std::string writePieces(const std::string& path, const std::vector<std::size_t>& sizes,
-                        bool& direct, bool& written) {
+struct Outcome {
+    std::string text;
+    bool direct = false;
+    bool written = true; // every write and the finish succeeded
+};
+
+// Writes numbered text in pieces of the given sizes into a new file.
+Outcome writePieces(const std::string& path, const std::vector<std::size_t>& sizes) {
     std::size_t total = 0;
     for (std::size_t size : sizes)
         total += size;
-    const std::string text = numberedText(total);
+    Outcome outcome{numberedText(total)};
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     EXPECT_GE(fd, 0);
-    written = true;
     {
         FileWriter writer(fd);
-        direct = writer.direct();
+        outcome.direct = writer.direct();
         std::size_t at = 0;
         for (std::size_t size : sizes) {
-            written = written && writer.write(std::string_view(text).substr(at, size));
+            outcome.written =
+                outcome.written && writer.write(std::string_view(outcome.text).substr(at, size));
             at += size;
         }
-        written = written && writer.finish();
+        outcome.written = outcome.written && writer.finish();
     }
     close(fd);
-    return text;
+    return outcome;
+}
+
+// Checks that pieces written into a new file in folder give exactly their text; whether they
+// went direct.
+bool writesEveryByte(const Folder& folder, const std::vector<std::size_t>& sizes) {
+    const Outcome outcome = writePieces(folder.file("data"), sizes);
+    EXPECT_TRUE(outcome.written);
+    EXPECT_TRUE(readFile(folder.file("data")) == outcome.text);
+    return outcome.direct;
 }
 
 const std::vector<Pieces> pieceTable = {
@@ -110,11 +124,7 @@ class FileWriterTest : public ::testing::TestWithParam<Pieces> {};
 TEST_P(FileWriterTest, WritesEveryByteInOrderOnTheDisk) {
     const Folder folder("/tmp");
     ASSERT_TRUE(folder.made());
-    bool direct = false;
-    bool written = false;
-    const std::string text = writePieces(folder.file("data"), GetParam().sizes, direct, written);
-    EXPECT_TRUE(written);
-    EXPECT_TRUE(readFile(folder.file("data")) == text);
+    const bool direct = writesEveryByte(folder, GetParam().sizes);
     const int fd = open(folder.file("data").c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(direct, takesDirectWrites(fd));
     close(fd);
@@ -127,12 +137,7 @@ TEST_P(FileWriterTest, WritesEveryByteInOrderInMemory) {
         GTEST_SKIP() << "no memory file system at /dev/shm";
     const Folder folder("/dev/shm");
     ASSERT_TRUE(folder.made());
-    bool direct = true;
-    bool written = false;
-    const std::string text = writePieces(folder.file("data"), GetParam().sizes, direct, written);
-    EXPECT_TRUE(written);
-    EXPECT_FALSE(direct);
-    EXPECT_TRUE(readFile(folder.file("data")) == text);
+    EXPECT_FALSE(writesEveryByte(folder, GetParam().sizes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, FileWriterTest, ::testing::ValuesIn(pieceTable),
@@ -160,12 +165,10 @@ TEST(FileWriterCacheTest, DirectWritesLeaveNothingButTheLastBlockInThePageCache)
     const Folder folder("/tmp");
     ASSERT_TRUE(folder.made());
     const std::size_t size = 3 * mib + 100;
-    bool direct = false;
-    bool written = false;
-    writePieces(folder.file("direct"), {size}, direct, written);
-    if (!direct)
+    const Outcome outcome = writePieces(folder.file("direct"), {size});
+    if (!outcome.direct)
         GTEST_SKIP() << "the file system under /tmp takes no direct writes";
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(outcome.written);
     EXPECT_LE(cachedPages(folder.file("direct")), 1u);
 
     {
@@ -183,11 +186,10 @@ TEST(FileWriterFailureTest, AWriteCutShortIsTold) {
         const Folder folder(parent);
         if (!folder.made())
             continue;
-        bool direct = false;
         bool written = true;
         {
             const FileSizeLimit limit(256 * kib);
-            writePieces(folder.file("data"), {100 * kib, 2 * mib}, direct, written);
+            written = writePieces(folder.file("data"), {100 * kib, 2 * mib}).written;
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(fs::file_size(folder.file("data")), 256 * kib);
