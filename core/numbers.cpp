@@ -108,7 +108,8 @@ char* writeIntegerBackwards(char* end, std::int64_t value) {
 
 void appendInteger(std::string& out, std::int64_t value) {
     char buffer[numberRoom];
-    out.append(writeIntegerBackwards(buffer + numberRoom, value), buffer + numberRoom);
+    const char* start = writeIntegerBackwards(buffer + numberRoom, value);
+    out.append(start, static_cast<std::size_t>(buffer + numberRoom - start));
 }
 
 std::string formatInteger(std::int64_t value) {

@@ -307,7 +307,7 @@ void appendUsername(std::string& out, std::int32_t maxSyllables, RandomSource& r
         // A candidate without a letter is empty or underscores only: rejected like a repeat.
         if (made.hasLetter && registry.checkAndRegisterHash(made.hash)) {
             const std::size_t first = out.size();
-            out.append(made.begin, made.end);
+            out.append(made.begin, static_cast<std::size_t>(made.end - made.begin));
             out[first] = capital(out[first]);
             return;
         }

@@ -38,6 +38,22 @@ std::uint64_t blockSeed(std::uint64_t seed, std::int64_t block) {
     return x ^ (x >> 31);
 }
 
+// The format's text around the values of a row, joined where two pieces meet between two values:
+// piece i goes before value i, and the last one after the last value, so that a row takes one
+// append per value and one more.
+std::vector<std::string> rowPieces(const RowFormat& format) {
+    std::vector<std::string> pieces;
+    std::string piece = format.rowStart;
+    for (const std::string& valueStart : format.valueStarts) {
+        piece += valueStart;
+        pieces.push_back(std::move(piece));
+        piece = format.valueEnd;
+    }
+    piece += format.rowEnd;
+    pieces.push_back(std::move(piece));
+    return pieces;
+}
+
 std::vector<char> quotedColumns(const BuildOrder& order) {
     std::vector<char> quoted;
     for (const ValueMaker* maker : order.makers)
@@ -213,7 +229,7 @@ private:
 };
 
 RowEngine::RowEngine(const BuildOrder& order, BuildShape shape)
-    : order_(order), quoted_(quotedColumns(order)), shape_(shape),
+    : order_(order), pieces_(rowPieces(order.format)), quoted_(quotedColumns(order)), shape_(shape),
       blockCount_(order.rowCount <= 0 ? 0 : (order.rowCount - 1) / shape.blockRows + 1) {
     RandomSource* installed = detail::currentSource;
     const unsigned workers = installed ? 1 : std::max(1u, shape.workers);
@@ -336,19 +352,16 @@ void RowEngine::makeBlock(std::int64_t index, std::string& text, RandomSource& r
 
 void RowEngine::makeRow(std::string& out, std::int64_t row, const MakeContext& context,
                         std::string& scratch, std::vector<std::size_t>* valueSizes) const {
-    const RowFormat& format = order_.format;
-    out += format.rowStart;
     for (std::size_t i = 0; i < order_.makers.size(); ++i) {
-        out += format.valueStarts[i];
+        out += pieces_[i];
         const std::size_t from = out.size();
         order_.makers[i]->append(out, row, context);
         if (quoted_[i])
-            format.quoteValue(out, from, scratch);
+            order_.format.quoteValue(out, from, scratch);
         if (valueSizes)
             valueSizes->push_back(out.size() - from);
-        out += format.valueEnd;
     }
-    out += format.rowEnd;
+    out += pieces_.back();
 }
 
 // The size of the whole text when every row is as long as the first, with every value of known

@@ -103,6 +103,8 @@ private:
     void workerEnded();
 
     BuildOrder order_;
+    // The format's text before each value, and after the last.
+    std::vector<std::string> pieces_;
     // One per column: whether its values go through the format's quoting, which those of makers
     // whose values are all plain skip.
     std::vector<char> quoted_;
