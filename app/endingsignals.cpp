@@ -1,8 +1,10 @@
 #include "app/endingsignals.h"
 
 #include "app/exportcommand.h"
+#include "export/filesink.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,6 +19,10 @@ namespace {
 
 constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// How long the end of the program waits for file writers to remove their temporary files: the
+// program ends within two seconds of a signal even where a write hangs.
+constexpr std::chrono::milliseconds writersGrace{1000};
+
 // The ends of the pipe from the handlers to the GUI thread.
 int readEnd = -1;
 int writeEnd = -1;
@@ -30,6 +36,7 @@ void writeSignalNumber(int number) {
 
 // Ends the program the way the signal does without a handler.
 [[noreturn]] void endBy(int number) {
+    endFileWriters(writersGrace);
     std::signal(number, SIG_DFL);
     std::raise(number);
     std::_Exit(128 + number);
@@ -38,6 +45,13 @@ void writeSignalNumber(int number) {
 void onSignal(int number) {
     if (!cancelExport([number] { endBy(number); }))
         endBy(number);
+}
+
+void endExportBeforeExit() {
+    const bool building = cancelExport({});
+    endFileWriters(writersGrace);
+    if (building)
+        _exit(1);
 }
 
 void readSignalNumbers() {
@@ -67,6 +81,10 @@ void handleEndingSignals(QObject* parent) {
         action.sa_flags = SA_RESTART;
         sigaction(number, &action, nullptr);
     }
+}
+
+void guardExitDuringExports() {
+    std::atexit(endExportBeforeExit);
 }
 
 } // namespace rowsmith

@@ -126,9 +126,10 @@ SaveRequest saveRequestFor(const ExportKindSettings& kind) {
             {{kind.filterLabel, kind.filterPattern}, {"To CLIPBOARD", "c.c"}}};
 }
 
-// Where the text of one export goes, and the folder to remember once it has gone there.
+// Where the text of one export goes, and the folder to remember once it has gone there. A file
+// that the writer of an earlier export still works on (its storage stopped answering) is busy.
 struct Destination {
-    enum class Kind { nowhere, clipboard, file };
+    enum class Kind { nowhere, clipboard, file, busyFile };
     Kind kind = Kind::nowhere;
     std::string path;
     std::string folder;
@@ -151,6 +152,9 @@ Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choi
     std::string path = choice.path;
     if (!path.ends_with(kind.extension))
         path += kind.extension;
+    // Asked before anything looks at the file, which would wait for that storage too.
+    if (fileWriterPending(path))
+        return {Destination::Kind::busyFile, path, folderOf(path)};
     if (!mayWrite(path))
         return {Destination::Kind::nowhere, {}, folderOf(path)};
     return {Destination::Kind::file, path, folderOf(path)};
@@ -179,15 +183,21 @@ void exportNowhere(const ExportKindSettings& kind, const ColumnTable& table) {
     build(kind, table, nowhere);
 }
 
-// A target that cannot be opened is reported at once; the build still runs, into nothing.
+// A target that cannot be opened (or is still being written) is reported at once; the build
+// still runs, into nothing.
+void exportToRefusedFile(const ExportKindSettings& kind, const ColumnTable& table) {
+    showError("Can't create file.\nDisk error.");
+    exportNowhere(kind, table);
+}
+
+
 void exportToFile(const ExportKindSettings& kind, const ColumnTable& table,
                   const std::string& path) {
     std::unique_ptr<FileSink> file;
     try {
         file = std::make_unique<FileSink>(path);
     } catch (const CreateFailed&) {
-        showError("Can't create file.\nDisk error.");
-        return exportNowhere(kind, table);
+        return exportToRefusedFile(kind, table);
     }
     build(kind, table, *file, [&file] { file->commit(); });
 }
@@ -199,6 +209,8 @@ void exportTo(const Destination& destination, const ExportKindSettings& kind,
         return exportToClipboard(kind, table);
     case Destination::Kind::file:
         return exportToFile(kind, table, destination.path);
+    case Destination::Kind::busyFile:
+        return exportToRefusedFile(kind, table);
     case Destination::Kind::nowhere:
         return exportNowhere(kind, table);
     }

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     probe.reset();
     rowsmith::configureApplication(app);
     rowsmith::handleEndingSignals(&app);
+    rowsmith::guardExitDuringExports();
     rowsmith::MainWindow window;
     window.show();
     return QApplication::exec();

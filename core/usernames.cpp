@@ -288,9 +288,10 @@ Candidate candidate(std::int32_t maxSyllables, std::uint64_t& underscores, Rando
 
 } // namespace
 
+// Never destroyed: worker threads may still register names while the program ends.
 UsernameRegistry& usernameRegistry() {
-    static UsernameRegistry instance;
-    return instance;
+    static auto* instance = new UsernameRegistry;
+    return *instance;
 }
 
 int checkAndRegister(std::string_view name) {

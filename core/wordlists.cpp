@@ -39,9 +39,10 @@ struct Cache {
     std::string folder;
 };
 
+// Never destroyed: worker threads may still read the lists while the program ends.
 Cache& cache() {
-    static Cache instance;
-    return instance;
+    static auto* instance = new Cache;
+    return *instance;
 }
 
 // The file's path: in the word-list folder, or in the working folder while none is set.

@@ -5,15 +5,19 @@
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"
+#include "tests/support/testmount.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <linux/fs.h>
 #include <map>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -33,6 +37,7 @@ namespace fs = std::filesystem;
 using test::AsNobody;
 using test::FileSizeLimit;
 using test::readFile;
+using test::TestMount;
 
 // A folder of its own for every test, removed afterwards.
 class FileSinkTest : public ::testing::Test {
@@ -415,6 +420,188 @@ TEST_F(FileSinkTest, AFailedWriteStopsTheStreamAndLeavesTheEarlierFile) {
     EXPECT_LT(written, 1000) << "the failure must stop the stream, not wait for its end";
     EXPECT_EQ(readFile(path("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
+}
+
+
+// ---- Refused before the build: the earlier file is never put at risk -------------------------
+
+TEST_F(FileSinkTest, AFileSystemWithoutFreeInodesRefusesTheExportInsteadOfWritingInPlace) {
+    std::string whyNot;
+    const auto mount = TestMount::tmpfs("size=1m,nr_inodes=8", whyNot);
+    if (!mount)
+        GTEST_SKIP() << whyNot;
+    writeFile(mount->path("data.sql"), "earlier");
+    for (int i = 0;; ++i) {
+        const int fd = open(mount->path("filler" + std::to_string(i)).c_str(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            ASSERT_EQ(errno, ENOSPC);
+            break;
+        }
+        close(fd);
+        ASSERT_LT(i, 100) << "the tmpfs has more inodes than asked for";
+    }
+    EXPECT_THROW(FileSink{mount->path("data.sql")}, CreateFailed);
+    EXPECT_EQ(readFile(mount->path("data.sql")), "earlier");
+}
+
+// Sets inode flags (chattr) on a file while it lives, where the file system and the process
+// allow them; cleared again, so that the file can be removed.
+class InodeFlags final {
+public:
+    InodeFlags(const std::string& path, int flags) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        set_ = fd_ >= 0 && ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~InodeFlags() {
+        int none = 0;
+        if (set_)
+            ioctl(fd_, FS_IOC_SETFLAGS, &none);
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    InodeFlags(const InodeFlags&) = delete;
+    InodeFlags& operator=(const InodeFlags&) = delete;
+    bool set() const { return set_; }
+
+private:
+    int fd_;
+    bool set_ = false;
+};
+
+class UnreplaceableTest : public FileSinkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnreplaceableTest, AnImmutableOrAppendOnlyTargetIsRefusedBeforeAnyByte) {
+    writeFile(path("data.sql"), "earlier");
+    const InodeFlags flags(path("data.sql"), GetParam());
+    if (!flags.set())
+        GTEST_SKIP() << "the file system or the process cannot set inode flags here";
+    EXPECT_THROW(FileSink{path("data.sql")}, CreateFailed);
+    EXPECT_EQ(readFile(path("data.sql")), "earlier");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, UnreplaceableTest,
+                         ::testing::Values(FS_IMMUTABLE_FL, FS_APPEND_FL));
+
+// FAT refuses ":" and "?" in names; the rename at the end would fail after the whole build.
+TEST_F(FileSinkTest, ANameTheFileSystemRefusesIsRefusedBeforeAnyByte) {
+    std::string whyNot;
+    const auto mount = TestMount::image("mkfs.vfat", "8M", whyNot);
+    if (!mount)
+        GTEST_SKIP() << whyNot;
+    EXPECT_THROW(FileSink{mount->path("a:b?.sql")}, CreateFailed);
+    EXPECT_TRUE(fs::is_empty(mount->folder())) << "no temporary or probe file is left";
+    FileSink good(mount->path("good.sql"));
+    writeChunks(good, threeChunks);
+    good.commit();
+    EXPECT_EQ(readFile(mount->path("good.sql")), threeChunksText);
+}
+
+TEST_F(FileSinkTest, AFolderRenamedDuringTheExportGetsTheFileInItsNewPlace) {
+    fs::create_directory(path("before"));
+    writeFile(path("before/data.sql"), "earlier");
+    FileSink sink(path("before/data.sql"));
+    sink.write(threeChunks[0]);
+    fs::rename(path("before"), path("after"));
+    sink.write(threeChunks[1]);
+    sink.write(threeChunks[2]);
+    sink.commit();
+    EXPECT_EQ(readFile(path("after/data.sql")), threeChunksText);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"after"});
+    EXPECT_EQ(filesInFolder("after"), std::vector<std::string>{"data.sql"});
+}
+
+// ---- Free space kept ------------------------------------------------------------------------
+
+TEST(KeptFreeBytes, AGibibyteOrFivePercentOfASmallerFileSystem) {
+    constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+    const std::map<std::uint64_t, std::uint64_t> cases = {
+        {0, 0},
+        {100 * mebibyte, 5 * mebibyte},
+        {900 * mebibyte, 45 * mebibyte},
+        {20 * 1024 * mebibyte, 1024 * mebibyte},
+        {std::uint64_t{1} << 50, 1024 * mebibyte},
+    };
+    for (const auto& [size, kept] : cases)
+        EXPECT_EQ(keptFreeBytes(size), kept) << size;
+}
+
+TEST_F(FileSinkTest, ASmallFileSystemTakesASmallExportButNotOneThatWouldFillIt) {
+    std::string whyNot;
+    const auto mount = TestMount::tmpfs("size=64m", whyNot);
+    if (!mount)
+        GTEST_SKIP() << whyNot;
+    FileSink sink(mount->path("data.sql"));
+    EXPECT_NO_THROW(sink.expectBytes(300));
+    struct statvfs fileSystem {};
+    ASSERT_EQ(statvfs(mount->folder().c_str(), &fileSystem), 0);
+    const std::uint64_t free = std::uint64_t{fileSystem.f_bavail} * fileSystem.f_frsize;
+    const std::uint64_t kept = std::uint64_t{fileSystem.f_blocks} * fileSystem.f_frsize / 20;
+    EXPECT_NO_THROW(sink.expectBytes(free - kept - 4096));
+    EXPECT_THROW(sink.expectBytes(free - kept + 4096), NotEnoughDiskSpace);
+}
+
+// ---- Storage that stops answering -----------------------------------------------------------
+
+// Freezes a file system (as fsfreeze does) while it lives: every write to it waits.
+class Frozen final {
+public:
+    explicit Frozen(const std::string& folder) : fd_(open(folder.c_str(), O_RDONLY | O_CLOEXEC)) {
+        frozen_ = fd_ >= 0 && ioctl(fd_, FIFREEZE, 0) == 0;
+    }
+    ~Frozen() { thaw(); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+    bool frozen() const { return frozen_; }
+    void thaw() {
+        if (frozen_)
+            ioctl(fd_, FITHAW, 0);
+        frozen_ = false;
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+    bool frozen_ = false;
+};
+
+// Polls for up to ten seconds.
+template <class Condition> bool eventually(Condition condition) {
+    for (int i = 0; i < 1000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
+}
+
+TEST_F(FileSinkTest, ASinkOnFrozenStorageGoesAtOnceAndItsWriterCleansUpOnceItAnswers) {
+    std::string whyNot;
+    const auto mount = TestMount::image("mkfs.ext4 -q", "64M", whyNot);
+    if (!mount)
+        GTEST_SKIP() << whyNot;
+    const std::string target = mount->path("data.sql");
+    writeFile(target, "earlier");
+    auto sink = std::make_unique<FileSink>(target, 1);
+    Frozen frozen(mount->folder());
+    if (!frozen.frozen())
+        GTEST_SKIP() << "this file system cannot be frozen here";
+    // More than the writer gathers before its first write, which then waits for the thaw.
+    sink->write(std::string(3 << 20, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto gone = std::async(std::launch::async, [&sink] { sink.reset(); });
+    ASSERT_EQ(gone.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "the sink waited for the frozen storage";
+    EXPECT_TRUE(fileWriterPending(target));
+    EXPECT_FALSE(fileWriterPending(path("data.sql")));
+
+    frozen.thaw();
+    EXPECT_TRUE(eventually([&] { return !fileWriterPending(target); }));
+    EXPECT_EQ(readFile(target), "earlier");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(mount->folder()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"data.sql", "lost+found"}));
 }
 
 } // namespace
