@@ -483,10 +483,10 @@ TEST_P(UnreplaceableTest, AnImmutableOrAppendOnlyTargetIsRefusedBeforeAnyByte) {
 INSTANTIATE_TEST_SUITE_P(Flags, UnreplaceableTest,
                          ::testing::Values(FS_IMMUTABLE_FL, FS_APPEND_FL));
 
-// FAT refuses ":" and "?" in names; the rename at the end would fail after the whole build.
+// exFAT refuses ":" and "?" in names; the rename at the end would fail after the whole build.
 TEST_F(FileSinkTest, ANameTheFileSystemRefusesIsRefusedBeforeAnyByte) {
     std::string whyNot;
-    const auto mount = TestMount::image("mkfs.vfat", "8M", whyNot);
+    const auto mount = TestMount::image("mkfs.exfat", "8M", whyNot, "mount -o loop -t exfat-fuse");
     if (!mount)
         GTEST_SKIP() << whyNot;
     EXPECT_THROW(FileSink{mount->path("a:b?.sql")}, CreateFailed);

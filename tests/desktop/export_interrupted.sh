@@ -14,40 +14,12 @@ target=$folder/out.sql
 rm -rf "$folder"
 mkdir -p "$folder"
 
-# Sets the quantity to 20 000 000 rows of the first row's "Number range" and exports them as SQL
-# into the target, answering Yes to the question whether to replace it.
+# Exports 20 000 000 rows of the first row's "Number range" as SQL into the target, answering Yes
+# to the question whether to replace it.
 start_big_export() {
-    xdotool mousemove --window "$rowsmith_window" 90 460 click 1
-    xdotool key ctrl+a
-    xdotool type 20000000
-    xdotool mousemove --window "$rowsmith_window" 50 14 click 1
-    local dialog question
-    dialog=$(wait_for_window 'Export SQL as') || fail "no save dialog"
-    sleep 0.5
-    xdotool key --window "$dialog" ctrl+a
-    xdotool type --delay 20 "$target"
-    xdotool key Return
-    question=$(wait_for_window 'Replace file') || fail "no question before replacing the file"
-    xdotool windowfocus --sync "$question"
-    sleep 0.3
-    xdotool key alt+y
-}
-
-# Waits up to 60 s until a file beside the target holds more than $1 bytes.
-wait_for_temporary_file() {
-    for _ in $(seq 600); do
-        [ -n "$(find "$folder" -type f ! -name out.sql -size +"$1"c)" ] && return 0
-        sleep 0.1
-    done
-    fail "no temporary file grew beyond $1 bytes within 60 s"
-}
-
-# The folder holds the earlier file, unchanged, and nothing else.
-expect_earlier_file_only() {
-    local left
-    left=$(find "$folder" -mindepth 1 ! -name out.sql)
-    [ -z "$left" ] || fail "$1: left behind: $left"
-    [ "$(cat "$target")" = earlier ] || fail "$1: the earlier file was changed"
+    set_quantity 20000000
+    export_sql_to "$target"
+    answer_replace_yes
 }
 
 for signal in TERM INT HUP; do
@@ -55,12 +27,12 @@ for signal in TERM INT HUP; do
     # A background job of a script starts with SIGINT ignored; a terminal's job does not.
     start_rowsmith env --default-signal=INT "$binary"
     start_big_export
-    wait_for_temporary_file $((200 << 20))
+    wait_for_temporary_file "$folder" out.sql $((200 << 20))
     kill -s "$signal" "$rowsmith_pid"
     wait_for_rowsmith_end 20 "SIG$signal: the program still runs 20 s after the signal"
     [ "$rowsmith_status" -eq $((128 + $(kill -l "$signal"))) ] ||
         fail "SIG$signal: the program ended with status $rowsmith_status"
-    expect_earlier_file_only "SIG$signal"
+    expect_earlier_file_only "$folder" out.sql "SIG$signal"
     echo "SIG$signal during an export: cancelled, ended with status $rowsmith_status"
 done
 
@@ -74,7 +46,7 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -n "$box" ] || fail "file-size limit: no error box within 60 s"
-expect_earlier_file_only "file-size limit"
+expect_earlier_file_only "$folder" out.sql "file-size limit"
 xdotool windowfocus --sync "$box"
 xdotool key Return
 close_rowsmith

@@ -47,3 +47,62 @@ close_rowsmith() {
     wait_for_rowsmith_end 5 "the program still runs 5 s after its window was closed"
     [ "$rowsmith_status" -eq 0 ] || fail "the program ended with status $rowsmith_status"
 }
+
+# Skips the test, saying why (ctest counts exit status 77 as skipped where the test says so).
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# Types $1 into the Quantity field of the main window.
+set_quantity() {
+    xdotool mousemove --window "$rowsmith_window" 90 460 click 1
+    xdotool key ctrl+a
+    xdotool type "$1"
+}
+
+# Makes the first row's column the type $1 places down the type list from "Number range".
+choose_first_type() {
+    xdotool mousemove --window "$rowsmith_window" 190 63 click 1
+    sleep 0.3
+    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
+    sleep 0.3
+}
+
+# Clicks "Export (SQL)" and chooses the file $1 in the save dialog.
+export_sql_to() {
+    xdotool mousemove --window "$rowsmith_window" 50 14 click 1
+    local dialog
+    dialog=$(wait_for_window 'Export SQL as') || fail "no save dialog"
+    sleep 0.5
+    xdotool key --window "$dialog" ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+# Answers Yes to the question whether to replace the file.
+answer_replace_yes() {
+    local question
+    question=$(wait_for_window 'Replace file') || fail "no question before replacing the file"
+    xdotool windowfocus --sync "$question"
+    sleep 0.3
+    xdotool key alt+y
+}
+
+# Waits up to 60 s until a file in folder $1 other than $2 holds more than $3 bytes.
+wait_for_temporary_file() {
+    for _ in $(seq 600); do
+        [ -n "$(find "$1" -maxdepth 1 -type f ! -name "$2" -size +"$3"c)" ] && return 0
+        sleep 0.1
+    done
+    fail "no temporary file grew beyond $3 bytes within 60 s"
+}
+
+# The folder $1 holds the earlier file $2 (with the text "earlier") and nothing else; $3 names the
+# case.
+expect_earlier_file_only() {
+    local left
+    left=$(find "$1" -mindepth 1 -maxdepth 1 ! -name "$2" ! -name lost+found)
+    [ -z "$left" ] || fail "$3: left behind: $left"
+    [ "$(cat "$1/$2")" = earlier ] || fail "$3: the earlier file was changed"
+}

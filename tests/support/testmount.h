@@ -10,7 +10,8 @@
 namespace rowsmith::test {
 
 // A file system of its own, mounted on a new folder for the life of the object: a tmpfs with
-// given options, or an image file formatted by a mkfs command and mounted through a loop device.
+// given options, or an image file formatted by a mkfs command and mounted by a mount command (a
+// loop device, or a FUSE driver such as exfat-fuse).
 // Only where the process may mount (root, here and on CI); make() says why not otherwise.
 class TestMount final {
 public:
@@ -22,16 +23,18 @@ public:
         mount->mounted_ = true;
         return mount;
     }
-    // mkfs is the command that formats the image, e.g. "mkfs.ext4 -q" or "mkfs.vfat".
+    // mkfs formats the image ("mkfs.ext4 -q"); mountCommand mounts it, given image and an empty
+    // folder.
     static std::unique_ptr<TestMount> image(const std::string& mkfs, const std::string& size,
-                                            std::string& whyNot) {
+                                            std::string& whyNot,
+                                            const std::string& mountCommand = "mount -o loop") {
         auto mount = std::unique_ptr<TestMount>(new TestMount);
         mount->image_ = mount->folder_ + ".img";
         if (!mount->run("truncate -s " + size + " " + mount->image_ + " && " + mkfs + " " +
                         mount->image_))
             return failed(whyNot, "cannot format an image with " + mkfs);
-        if (!mount->run("mount -o loop " + mount->image_ + " " + mount->folder_))
-            return failed(whyNot, "cannot mount an image through a loop device here");
+        if (!mount->run(mountCommand + " " + mount->image_ + " " + mount->folder_))
+            return failed(whyNot, "cannot mount an image with " + mountCommand + " here");
         mount->mounted_ = true;
         return mount;
     }
