@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/exportcommand.h"
 #include "app/pngimage.h"
+#include "core/windowplacement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -37,11 +38,8 @@ MainWindow::MainWindow(const TypeTable& types)
     setWindowTitle(QStringLiteral("Rowsmith :: 2010 - test data for one database table"));
     setWindowIcon(QIcon(QPixmap::fromImage(embeddedImage(QStringLiteral("rowsmith-32.png")))));
     setFixedSize(windowWidth, windowHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(windowTopLeft(size(), screen->availableGeometry()));
     columnTable_ = std::make_unique<ColumnTable>(this, QRect(5, 30, 630, 450), types);
     columnTable_->addColumn();
     // The window opens with the focus on the first Tab stop.

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/memorybudget.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,18 @@ namespace {
 
 bool endsLine(char c) {
     return c == '\n' || c == '\r' || c == '\0';
+}
+
+// The line, counted from 1, that holds the byte at offset: every line end before it counts, CR LF
+// once.
+std::size_t lineAt(std::string_view bytes, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const bool endOfCrLf = bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r';
+        if (endsLine(bytes[i]) && !endOfCrLf)
+            ++line;
+    }
+    return line;
 }
 
 bool isBlank(std::string_view line) {
@@ -109,18 +122,26 @@ std::uint64_t wordListBudget() {
     return available == 0 ? std::numeric_limits<std::uint64_t>::max() : available / 2;
 }
 
-// Reads and parses the file into list; false, with list untouched, when it can't be read or held
-// in memory.
-bool loadWordList(std::string_view fileName, WordList& list) {
+std::string couldNotOpen(std::string_view fileName) {
+    return "Couldn't open " + std::string(fileName) + ".";
+}
+
+// Reads, repairs and parses the file into list, and returns the text of the box to show about it,
+// if any. A file that can't be read or held in memory leaves list untouched.
+std::optional<std::string> loadWordList(std::string_view fileName, WordList& list) {
     try {
         std::optional<std::string> bytes =
             readWordListFile(pathInFolder(fileName), wordListBudget());
         if (!bytes)
-            return false;
+            return couldNotOpen(fileName);
+        const std::optional<std::size_t> badLine = repairWordListUtf8(*bytes);
         list = parseWordList(std::move(*bytes));
-        return true;
+        if (!badLine)
+            return std::nullopt;
+        return std::string(fileName) + " is not UTF-8 text (line " + std::to_string(*badLine) +
+               ").";
     } catch (const std::bad_alloc&) {
-        return false;
+        return couldNotOpen(fileName);
     }
 }
 
@@ -136,6 +157,15 @@ void WordList::clear() {
     bytes_.clear();
     ends_.clear();
     longest_ = 0;
+}
+
+std::optional<std::size_t> repairWordListUtf8(std::string& bytes) {
+    const std::size_t firstBad = firstBadUtf8Byte(bytes);
+    if (firstBad == std::string::npos)
+        return std::nullopt;
+    const std::size_t line = lineAt(bytes, firstBad);
+    bytes = repairUtf8(bytes);
+    return line;
 }
 
 WordList parseWordList(std::string bytes) {
@@ -167,8 +197,8 @@ WordList& getWordList(std::string_view key, std::string_view fileName) {
         return found->second;
     // The entry exists before the file is opened, so a failed load is not tried again.
     WordList& list = lists.try_emplace(std::string(key)).first->second;
-    if (!loadWordList(fileName, list))
-        showError("Couldn't open " + std::string(fileName) + ".");
+    if (const std::optional<std::string> problem = loadWordList(fileName, list))
+        showError(*problem);
     return list;
 }
 

@@ -6,6 +6,9 @@
 //
 // Line rules: a line ends at CR, LF, CR LF or NUL; a line that is empty or holds only spaces is
 // skipped; every other line is a word exactly as read, untrimmed. No encoding marker is recognised.
+//
+// The bytes are read as UTF-8: each byte that is not part of well-formed UTF-8 becomes U+FFFD, so
+// that every export holds the same text, and the cache tells the user once per list.
 
 #include "core/random.h"
 
@@ -18,6 +21,11 @@
 namespace rowsmith {
 
 class WordList;
+
+// Replaces every byte of bytes that is not part of well-formed UTF-8 with U+FFFD (core/utf8.h)
+// and returns the line of the first: counted from 1 by the line rules above, CR LF as one line end,
+// blank lines included. Nothing, and bytes untouched, when they are well-formed throughout.
+std::optional<std::size_t> repairWordListUtf8(std::string& bytes);
 
 // The words of a file's bytes, by the line rules above. The words are moved together inside the
 // given buffer, which the list then keeps: no second copy of a large file is made.
@@ -88,8 +96,10 @@ std::optional<std::string> readWordListFile(const std::string& path, std::uint64
 
 // The list cached under key (case-sensitive). The first request for a key makes its entry, then
 // reads fileName from the word-list folder; a file that can't be read that way or is too large to
-// hold in memory leaves the entry empty and shows "Couldn't open <fileName>." once. No allocation
-// failure of the load escapes. Later requests are one lookup, whatever fileName.
+// hold in memory leaves the entry empty and shows "Couldn't open <fileName>." once. A file that is
+// not UTF-8 throughout is repaired by repairWordListUtf8 and shows "<fileName> is not UTF-8 text
+// (line <n>)." once, after its words are in the entry. No allocation failure of the load escapes.
+// Later requests are one lookup, whatever fileName.
 WordList& getWordList(std::string_view key, std::string_view fileName);
 
 namespace detail {

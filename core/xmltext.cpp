@@ -1,15 +1,13 @@
 #include "core/xmltext.h"
 
 #include "core/textedit.h"
+#include "core/utf8.h"
 
-#include <cstdint>
 #include <unordered_set>
 
 namespace rowsmith {
 
 namespace {
-
-constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -20,25 +18,12 @@ bool isNameByte(char c) {
 }
 
 // The length of the UTF-8 sequence at i when it encodes a character an XML document may hold,
-// else 0. Rejects overlong forms, surrogates, code points above U+10FFFF, U+FFFE and U+FFFF.
+// else 0: U+FFFE and U+FFFF (EF BF BE, EF BF BF) are well-formed, but no XML characters.
 std::size_t xmlCharacterLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0xC2 || lead > 0xF4)
-        return 0;
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    const std::uint32_t smallest = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
-    std::uint32_t codePoint = lead & (0x7Fu >> length);
-    if (text.size() - i < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0u) != 0x80u)
-            return 0;
-        codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    const bool excluded = surrogate || codePoint == 0xFFFE || codePoint == 0xFFFF;
-    return codePoint >= smallest && codePoint <= 0x10FFFF && !excluded ? length : 0;
+    const std::size_t length = utf8SequenceLength(text, i);
+    const bool nonCharacter = length == 3 && text.substr(i, 2) == "\xEF\xBF" &&
+                              static_cast<unsigned char>(text[i + 2]) >= 0xBE;
+    return nonCharacter ? 0 : length;
 }
 
 TextEdit asciiAttributeEdit(char c) {

@@ -58,6 +58,9 @@ seed wordlist blank-lines '   \n  x  \n\t\n \n'
 seed wordlist no-final-break 'only'
 seed wordlist bom '\xEF\xBB\xBFfirst\nsecond\n'
 seed wordlist invalid-utf8 '\xC3\x28\n\xFF\xFE\n\xED\xA0\x80\n'
+seed wordlist latin1-crlf 'Lima\r\n\r\nZ\xFCrich\r\nK\xF6ln\x00S\xE3o Paulo'
+seed wordlist ill-formed-utf8 '\xC0\xAF\n\xE0\x9F\xBF\n\xF0\x8F\xBF\xBF\n\xF4\x90\x80\x80\n\x80\xBF\n\xE2\x82'
+seed wordlist well-formed-edges '\xC2\x80\xDF\xBF\n\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\n\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBD\n'
 seed wordlist quotes-backslashes "it's\n\"quoted\"\n\\\\back\\\\slash\n\`tick\`\n"
 seed wordlist xml-names 'xmlns\nxml ns\nxmlns:\ndelimiter\n'
 seed wordlist long-line "$(repeat abcdefgh 700)\n"

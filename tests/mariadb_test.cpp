@@ -10,6 +10,11 @@
 #include "tests/support/mariadbserver.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
+#include "tests/support/wordlistsandbox.h"
+#include "tests/support/xmlreader.h"
+
+#include <set>
+#include <sstream>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -142,6 +147,48 @@ TEST(MariaDbKeysTest, ManyRowsOfTheUsualMixLoadIntoATableWithUniqueUserNames) {
     setWordListFolder(programFolder);
     clearWordListCache();
     clearUsernameRegistry();
+}
+
+// A city list saved as Latin-1, exported as SQL and as XML: every row loads, with U+FFFD for each
+// Latin-1 byte, and the XML document holds the same words.
+TEST(MariaDbWordListTest, ALatin1ListLoadsWholeAndTheXmlHoldsTheSameWords) {
+    test::RecordingDialogs dialogs;
+    test::WordListSandbox sandbox;
+    sandbox.write("cities.txt", "Lima\r\nZ\xFCrich\r\nK\xF6ln\r\nS\xE3o Paulo\r\n");
+    const std::string bad = "\xEF\xBF\xBD";
+    const std::set<std::string> repaired{"Lima", "Z" + bad + "rich", "K" + bad + "ln",
+                                         "S" + bad + "o Paulo"};
+    QWidget window;
+    ColumnTable table(&window, QRect(5, 30, 630, 450));
+    table.addColumn();
+    table.rows()[0]->nameField->setText("city");
+    table.rows()[0]->typeList->setCurrentIndex(type::city);
+    table.quantityField()->setText("300");
+
+    auto& server = mariaDbServer();
+    server.query({}, "CREATE DATABASE latin1_list");
+    server.query("latin1_list", "CREATE TABLE mytable (city VARCHAR(100)) CHARACTER SET utf8mb4");
+    server.load("latin1_list", buildSql(table));
+    std::istringstream stored(server.query("latin1_list", "SELECT HEX(city) FROM mytable"));
+    std::multiset<std::string> sqlValues;
+    for (std::string line; std::getline(stored, line);)
+        sqlValues.insert(line);
+    std::set<std::string> repairedHex;
+    for (const std::string& word : repaired)
+        repairedHex.insert(hex(word));
+    EXPECT_EQ(sqlValues.size(), 300u);
+    // Each of four words is drawn at least once in 300 rows, but for a chance below 1e-36.
+    EXPECT_EQ(std::set<std::string>(sqlValues.begin(), sqlValues.end()), repairedHex);
+
+    std::multiset<std::string> xmlValues;
+    for (const test::XmlElement& element : test::readXml(buildXml(table)).elements) {
+        for (const auto& [name, value] : element.attributes)
+            xmlValues.insert(value);
+    }
+    EXPECT_EQ(xmlValues.size(), 300u);
+    EXPECT_EQ(std::set<std::string>(xmlValues.begin(), xmlValues.end()), repaired);
+    // Two exports, one box: the list was read once.
+    EXPECT_EQ(dialogs.messages, (std::vector<test::ShownMessage>{test::notUtf8("cities.txt", 2)}));
 }
 
 } // namespace

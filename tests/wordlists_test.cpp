@@ -20,6 +20,7 @@ namespace rowsmith {
 namespace {
 
 using test::couldNotOpen;
+using test::notUtf8;
 using test::RecordingDialogs;
 using test::ScriptedRandomSource;
 using test::ShownMessage;
@@ -67,6 +68,66 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Utf8BytesAsTheyAre", "Zoë\nŁódź\n", {"Zoë", "Łódź"}},
                       LineCase{"EmptyFile", "", {}},
                       LineCase{"OnlyBlankLines", "  \r\n\r\n \n", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// U+FFFD, which stands for each byte that is not part of well-formed UTF-8.
+const std::string bad = "\xEF\xBF\xBD";
+
+struct RepairCase {
+    const char* name;
+    std::string bytes;
+    std::string repaired;
+    std::optional<std::size_t> firstBadLine;
+};
+
+class Utf8RepairTest : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(Utf8RepairTest, ReplacesEachBadByteAndFindsTheLineOfTheFirst) {
+    std::string bytes = GetParam().bytes;
+    EXPECT_EQ(repairWordListUtf8(bytes), GetParam().firstBadLine);
+    EXPECT_EQ(bytes, GetParam().repaired);
+}
+
+// Well-formed text, left as it is.
+RepairCase wellFormed(const char* name, const std::string& bytes) {
+    return {name, bytes, bytes, std::nullopt};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8RepairTest,
+    ::testing::Values(
+        wellFormed("Ascii", "Lima\r\nOslo\n"), wellFormed("EmptyText", ""),
+        wellFormed("TwoThreeAndFourBytes", "Zo\xC3\xAB\n\xE2\x82\xAC\n\xF0\x9F\x98\x80\n"),
+        // U+0080, U+07FF, U+0800, U+D7FF, U+E000, U+FFFF, U+10000, U+10FFFF.
+        wellFormed("EdgesOfEveryRange", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80"
+                                        "\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"),
+        wellFormed("AsciiNulAndControls", "a\0\x01\x7F\n"s),
+        RepairCase{"Latin1Word", "Lima\nZ\xFCrich\n", "Lima\nZ" + bad + "rich\n", 2},
+        RepairCase{"OverlongTwoBytes", "\xC0\xAF\xC1\xBF", bad + bad + bad + bad, 1},
+        RepairCase{"OverlongThreeBytes", "\xE0\x80\xAF", bad + bad + bad, 1},
+        RepairCase{"OverlongThreeBytesJustBelowU800", "\xE0\x9F\xBF", bad + bad + bad, 1},
+        RepairCase{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", bad + bad + bad + bad, 1},
+        RepairCase{"FirstSurrogate", "x\xED\xA0\x80", "x" + bad + bad + bad, 1},
+        RepairCase{"LastSurrogate", "\xED\xBF\xBFy", bad + bad + bad + "y", 1},
+        RepairCase{"AboveU10FFFF", "\xF4\x90\x80\x80", bad + bad + bad + bad, 1},
+        RepairCase{"LeadBeyondF4", "\xF5\x80\x80\x80", bad + bad + bad + bad, 1},
+        RepairCase{"FeAndFf", "\xFE\xFF", bad + bad, 1},
+        RepairCase{"TwoOfThreeBytesAtTheEnd", "ok\n\xE2\x82", "ok\n" + bad + bad, 2},
+        RepairCase{"ThreeOfFourBytesAtTheEnd", "\xF0\x9F\x98", bad + bad + bad, 1},
+        RepairCase{"CutShortBeforeAscii",
+                   "\xE2\x82"
+                   "A\xC3\n",
+                   bad + bad + "A" + bad + "\n", 1},
+        RepairCase{"LoneContinuationBytes", "a\x80\xBF", "a" + bad + bad, 1},
+        RepairCase{"ContinuationAfterAFullSequence", "\xE2\x82\xAC\x80", "\xE2\x82\xAC" + bad, 1},
+        RepairCase{"AfterALongAsciiRun", "abcdefghijklmnopq\xFCrstuvwxyz",
+                   "abcdefghijklmnopq" + bad + "rstuvwxyz", 1},
+        RepairCase{"OnlyTheFirstBadLineCounts", "a\n\xFC\n\xFC", "a\n" + bad + "\n" + bad, 2},
+        RepairCase{"CrLfEndsOneLine", "a\r\nb\r\n\xFC", "a\r\nb\r\n" + bad, 3},
+        RepairCase{"CrCrEndsTwoLines", "a\r\rb\xFC", "a\r\rb" + bad, 3},
+        RepairCase{"LfCrEndsTwoLines", "a\n\rb\xFC", "a\n\rb" + bad, 3},
+        RepairCase{"EveryNulEndsALine", "a\0\0b\xFC"s, "a\0\0b"s + bad, 3},
+        RepairCase{"BlankLinesCount", "\r\n  \n\n\r\xFC", "\r\n  \n\n\r" + bad, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WordList, GetItemOfAnEmptyListIsEmptyForAnyIndex) {
@@ -300,22 +361,58 @@ TEST_F(WordListCacheTest, KeysAreCaseSensitive) {
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("missing.txt")}));
 }
 
+// Looks the list of one key up again while a box is open, as code running from the box's event
+// loop could.
+struct ReenteringDialogs final : Dialogs {
+    explicit ReenteringDialogs(std::string_view key) : key(key) {}
+    void message(MessageIcon, const std::string&, const std::string&) override {
+        ++shown;
+        wordsWhileShown = words(getWordList(key, "other.txt"));
+    }
+    SaveChoice saveFile(const SaveRequest&) override { return {}; }
+    bool ask(const std::string&, const std::string&) override { return false; }
+    std::string_view key;
+    int shown = 0;
+    std::vector<std::string> wordsWhileShown{"(not shown)"};
+};
+
 TEST_F(WordListCacheTest, TheEntryExistsBeforeTheFailureIsShown) {
     // A lookup of the same key while the box is open finds the entry and shows nothing more.
-    struct ReenteringDialogs final : Dialogs {
-        void message(MessageIcon, const std::string&, const std::string&) override {
-            ++shown;
-            countWhileShown = getWordList("emailName", "email_name.txt").count();
-        }
-        SaveChoice saveFile(const SaveRequest&) override { return {}; }
-        bool ask(const std::string&, const std::string&) override { return false; }
-        int shown = 0;
-        int countWhileShown = -1;
-    } reentering;
+    ReenteringDialogs reentering("emailName");
     ScopedDialogs installed(reentering);
     getWordList("emailName", "email_name.txt");
     EXPECT_EQ(reentering.shown, 1);
-    EXPECT_EQ(reentering.countWhileShown, 0);
+    EXPECT_EQ(reentering.wordsWhileShown, std::vector<std::string>{});
+}
+
+TEST_F(WordListCacheTest, ALatin1ListIsReportedOnceWithItsLineAndRepaired) {
+    sandbox.write("cities.txt", "Lima\r\n\r\nZ\xFCrich\r\nK\xF6ln\r\n");
+    const std::vector<std::string> repaired{"Lima", "Z" + bad + "rich", "K" + bad + "ln"};
+    EXPECT_EQ(words(getWordList(wordlist::cities)), repaired);
+    EXPECT_EQ(words(getWordList("cities", "cities.txt")), repaired);
+    EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{notUtf8("cities.txt", 3)}));
+    // Once per list: another list of bad bytes has its own box, a well-formed one none.
+    sandbox.write("hobbies.txt", "\xE9t\xE9\n");
+    sandbox.write("countries.txt", "Per\xC3\xBA\n");
+    EXPECT_EQ(words(getWordList(wordlist::hobbies)), (std::vector<std::string>{bad + "t" + bad}));
+    EXPECT_EQ(words(getWordList(wordlist::countries)), (std::vector<std::string>{"Per\xC3\xBA"}));
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<ShownMessage>{notUtf8("cities.txt", 3), notUtf8("hobbies.txt", 1)}));
+    // And once more after the cache is cleared, when the file is read again.
+    clearWordListCache();
+    EXPECT_EQ(words(getWordList(wordlist::cities)), repaired);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages.back(), notUtf8("cities.txt", 3));
+}
+
+TEST_F(WordListCacheTest, TheRepairedWordsAreInTheEntryWhenTheBoxIsShown) {
+    sandbox.write("name_fem.txt", "Ren\xE9"
+                                  "e\n");
+    ReenteringDialogs reentering("femNames");
+    ScopedDialogs installed(reentering);
+    EXPECT_EQ(getWordList("femNames", "name_fem.txt").count(), 1);
+    EXPECT_EQ(reentering.shown, 1);
+    EXPECT_EQ(reentering.wordsWhileShown, std::vector<std::string>{"Ren" + bad + "e"});
 }
 
 TEST_F(WordListCacheTest, ClearedListStaysEmptyInTheCache) {

@@ -32,4 +32,10 @@ inline ShownMessage couldNotOpen(const std::string& fileName) {
     return {MessageIcon::Error, "Error", "Couldn't open " + fileName + "."};
 }
 
+// The box shown for a word-list file holding bytes that are not UTF-8, from line on.
+inline ShownMessage notUtf8(const std::string& fileName, std::size_t line) {
+    return {MessageIcon::Error, "Error",
+            fileName + " is not UTF-8 text (line " + std::to_string(line) + ")."};
+}
+
 } // namespace rowsmith::test
