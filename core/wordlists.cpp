@@ -104,8 +104,8 @@ bool readToEnd(int fd, std::string& bytes, std::uint64_t maxBytes) {
 // of still shorter lines that runs out anyway ends in an allocation failure, which the loader
 // catches; so does any file while the available memory is unknown.
 std::uint64_t wordListBudget() {
-    const std::uint64_t available = availableMemoryBytes();
-    return available == 0 ? std::numeric_limits<std::uint64_t>::max() : available / 2;
+    const std::optional<std::uint64_t> available = availableMemoryBytes();
+    return available ? *available / 2 : std::numeric_limits<std::uint64_t>::max();
 }
 
 // Reads and parses the file into list; false, with list untouched, when it can't be read or held
