@@ -2,6 +2,7 @@
 
 #include "core/exportprogress.h"
 #include "export/filewriter.h"
+#include "export/threadstart.h"
 
 #include <cerrno>
 #include <chrono>
@@ -180,11 +181,11 @@ FileSink::FileSink(const std::string& path, std::size_t queuedChunks)
         throw CreateFailed();
     }
     try {
-        writer_ = std::thread(&FileSink::runWriter, this);
+        writer_ = startThread([this] { runWriter(); });
     } catch (const std::system_error&) {
         // Without a writer nothing can be written, and nothing may stay behind.
         closeAndRemoveUnlessCommitted();
-        throw CreateFailed();
+        throw ThreadsUnavailable();
     }
 }
 

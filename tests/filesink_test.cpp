@@ -2,6 +2,7 @@
 // place, links, FIFOs and devices, refused targets, failures and cancels, the disk-space check.
 #include "core/exportprogress.h"
 #include "export/filesink.h"
+#include "export/threadstart.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"
@@ -415,6 +416,17 @@ TEST_F(FileSinkTest, AFailedWriteStopsTheStreamAndLeavesTheEarlierFile) {
     EXPECT_LT(written, 1000) << "the failure must stop the stream, not wait for its end";
     EXPECT_EQ(readFile(path("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
+}
+
+// Without a writer thread nothing can be written: the sink is refused at once, its temporary file
+// is gone, and an earlier file stays as it was.
+TEST_F(FileSinkTest, WithoutAWriterThreadNothingIsLeftAndTheEarlierFileIsKept) {
+    writeFile(path("earlier.sql"), "earlier");
+    const ScopedThreadStarts none(0);
+    EXPECT_THROW(FileSink{path("new.sql")}, ThreadsUnavailable);
+    EXPECT_THROW(FileSink{path("earlier.sql")}, ThreadsUnavailable);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"earlier.sql"});
+    EXPECT_EQ(readFile(path("earlier.sql")), "earlier");
 }
 
 } // namespace
