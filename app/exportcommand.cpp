@@ -223,6 +223,9 @@ bool exportReportingFailures(const Destination& destination, const ExportKindSet
         exportTo(destination, kind, table);
     } catch (const std::bad_alloc&) {
         showError("Not enough memory to export that many rows.");
+    } catch (const ThreadsUnavailable&) {
+        // No text fits this case better: the system has no room for another thread.
+        showError("Not enough memory to export that many rows.");
     } catch (const NotEnoughDiskSpace&) {
         showError("Not enough disk space to export that many rows.");
     } catch (const WriteFailed&) {

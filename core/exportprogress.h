@@ -43,4 +43,8 @@ public:
 // Thrown out of a build that was cancelled; nothing of it is delivered.
 struct ExportCancelled {};
 
+// Thrown when an export cannot start the threads it needs: not one worker, or no writer for a
+// file. Nothing of it is delivered.
+struct ThreadsUnavailable {};
+
 } // namespace rowsmith

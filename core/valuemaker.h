@@ -31,6 +31,9 @@ public:
     virtual ~ValueMaker() = default;
     // Appends the value of the export's row `row`, counted from 0, to out.
     virtual void append(std::string& out, std::int64_t row, const MakeContext& context) const = 0;
+    // The most bytes any one value can take, before the format quotes it: with the number of
+    // workers, what an export may hold in memory at once.
+    virtual std::size_t widestValueBytes() const = 0;
     // The width of the widest of the values of rows 0 to rows - 1 where the maker knows it without
     // making them (counters), so that a size estimated from the first row allows for values that
     // grow; else 0.

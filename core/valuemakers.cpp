@@ -27,11 +27,22 @@ namespace {
 // The bytes that numbers, prices and counters are written with.
 constexpr std::string_view numberBytes = "-.0123456789";
 
+// The most words of a username (two at least) times the longest syllable, and its underscores.
+std::size_t widestUsernameBytes(std::int32_t maxSyllables) {
+    constexpr std::size_t maxUnderscores = 2;
+    const std::size_t longest =
+        std::ranges::max(usernameSyllables, {}, &std::string_view::size).size();
+    return static_cast<std::size_t>(std::max(maxSyllables, 2)) * longest + maxUnderscores;
+}
+
 class NumberRangeMaker final : public ValueMaker {
 public:
     NumberRangeMaker(std::int64_t from, std::int64_t to) : from_(from), to_(to) {}
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         appendInteger(out, drawNumberInRange(from_, to_, context.random));
+    }
+    std::size_t widestValueBytes() const override {
+        return std::max(formatInteger(from_).size(), formatInteger(to_).size());
     }
     bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
 
@@ -45,6 +56,10 @@ public:
     RandomPriceMaker(double from, double to) : from_(from), to_(to) {}
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         appendPrice(out, drawPrice(from_, to_, context.random));
+    }
+    // No price between the bounds is longer than both.
+    std::size_t widestValueBytes() const override {
+        return std::max(formatPrice(from_).size(), formatPrice(to_).size());
     }
     bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
 
@@ -64,6 +79,9 @@ public:
     std::size_t widestWidth(std::int64_t rows) const override {
         return widestCounterWidth(start_, step_, rows);
     }
+    std::size_t widestValueBytes() const override {
+        return formatInteger(std::numeric_limits<std::int32_t>::min()).size();
+    }
     bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
 
 private:
@@ -75,6 +93,7 @@ class FixedTextMaker final : public ValueMaker {
 public:
     explicit FixedTextMaker(std::string text) : text_(std::move(text)) {}
     void append(std::string& out, std::int64_t, const MakeContext&) const override { out += text_; }
+    std::size_t widestValueBytes() const override { return text_.size(); }
     bool valuesArePlain(PlainTest isPlain) const override { return isPlain(text_); }
 
 private:
@@ -96,8 +115,7 @@ public:
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         if (maxWords_ <= 0)
             return;
-        const std::uint64_t most = static_cast<std::uint64_t>(maxWords_) *
-                                   (static_cast<std::uint64_t>(words_.longestLength()) + 1);
+        const std::uint64_t most = widestValueBytes();
         if (most >= memoryCheckFrom)
             requireMemoryFor(most);
         for (std::int32_t left = maxWords_; left > 0; left -= wordsBetweenStopChecks) {
@@ -106,6 +124,9 @@ public:
             appendWords(out, std::min(left, wordsBetweenStopChecks), context.random);
         }
         out.pop_back();
+    }
+    std::size_t widestValueBytes() const override {
+        return static_cast<std::size_t>(std::max(maxWords_, 0)) * (words_.longestLength() + 1);
     }
     bool valuesArePlain(PlainTest isPlain) const override {
         return isPlain(" ") && isPlain(words_.allBytes());
@@ -130,6 +151,7 @@ public:
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         out += pickWord(words_, context.random);
     }
+    std::size_t widestValueBytes() const override { return words_.longestLength(); }
     bool valuesArePlain(PlainTest isPlain) const override { return isPlain(words_.allBytes()); }
 
 private:
@@ -143,6 +165,9 @@ public:
         out += pickWord(names_, context.random);
         out += '@';
         out += pickWord(domains_, context.random);
+    }
+    std::size_t widestValueBytes() const override {
+        return names_.longestLength() + 1 + domains_.longestLength();
     }
     bool valuesArePlain(PlainTest isPlain) const override {
         return isPlain("@") && isPlain(names_.allBytes()) && isPlain(domains_.allBytes());
@@ -161,6 +186,9 @@ public:
         // The gender is drawn before the word.
         const WordList& words = context.random.uniform(1) == 0 ? feminine_ : masculine_;
         out += pickWord(words, context.random);
+    }
+    std::size_t widestValueBytes() const override {
+        return std::max(feminine_.longestLength(), masculine_.longestLength());
     }
     bool valuesArePlain(PlainTest isPlain) const override {
         return isPlain(feminine_.allBytes()) && isPlain(masculine_.allBytes());
@@ -182,6 +210,7 @@ public:
     void append(std::string& out, std::int64_t, const MakeContext& context) const override {
         appendUsername(out, maxSyllables_, context.random, registry_);
     }
+    std::size_t widestValueBytes() const override { return widestUsernameBytes(maxSyllables_); }
     // ASCII letters and underscores only.
     bool valuesArePlain(PlainTest isPlain) const override {
         return isPlain("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");

@@ -1,6 +1,7 @@
 #include "core/wordlists.h"
 
 #include "core/dialogs.h"
+#include "core/filedescriptor.h"
 #include "core/memorybudget.h"
 #include "core/utf8.h"
 
@@ -70,22 +71,6 @@ bool isReadableList(const struct stat& info, std::uint64_t maxBytes) {
     return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes;
 }
 
-// An open file, closed when it goes.
-class FileDescriptor final {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Non-blocking, so that a FIFO put in the file's place after it was looked at does not make the
 // open wait for a writer; a regular file reads the same either way.
 int openForReading(const std::string& path) {
@@ -118,8 +103,8 @@ bool readToEnd(int fd, std::string& bytes, std::uint64_t maxBytes) {
 // of still shorter lines that runs out anyway ends in an allocation failure, which the loader
 // catches; so does any file while the available memory is unknown.
 std::uint64_t wordListBudget() {
-    const std::uint64_t available = availableMemoryBytes();
-    return available == 0 ? std::numeric_limits<std::uint64_t>::max() : available / 2;
+    const std::optional<std::uint64_t> available = availableMemoryBytes();
+    return available ? *available / 2 : std::numeric_limits<std::uint64_t>::max();
 }
 
 std::string couldNotOpen(std::string_view fileName) {

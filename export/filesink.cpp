@@ -3,6 +3,7 @@
 #include "core/exportprogress.h"
 #include "core/filedescriptor.h"
 #include "export/filewriter.h"
+#include "export/threadstart.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -365,12 +366,12 @@ SinkWriter::SinkWriter(const std::string& path, std::size_t queuedChunks)
 void SinkWriter::start() {
     runningWriters().add(this);
     try {
-        thread_ = std::thread([self = shared_from_this()] { self->run(); });
+        thread_ = startThread([self = shared_from_this()] { self->run(); });
     } catch (const std::system_error&) {
         runningWriters().remove(this);
         // Without a writer nothing can be written, and nothing may stay behind.
         closeAndRemove();
-        throw CreateFailed();
+        throw ThreadsUnavailable();
     }
 }
 

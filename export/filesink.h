@@ -53,7 +53,8 @@ std::uint64_t keptFreeBytes(std::uint64_t fileSystemBytes);
 // full disk, no inodes left, too many open files) refuses the export. A link is followed to the
 // file it names, which is created in its own folder when it does not exist; the link stays. A FIFO
 // or character device is opened (a FIFO once it has a reader) and written directly. Anything else,
-// and a device that cannot be opened, is refused with CreateFailed.
+// and a device that cannot be opened, is refused with CreateFailed; a writer thread that cannot be
+// started, with ThreadsUnavailable.
 //
 // All file-system work after the constructor (writing, fsync, close, rename and removal) happens on
 // the writer thread, and the sink never waits for it for long: on a target whose storage has

@@ -1,11 +1,14 @@
 #include "export/rowengine.h"
 
+#include "core/memorybudget.h"
 #include "core/random.h"
 #include "export/rowsink.h"
+#include "export/threadstart.h"
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <new>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,6 +26,11 @@ constexpr std::chrono::milliseconds stopCheck{20};
 constexpr int workerNiceness = 5;
 // Rows between two additions to the count of rows done.
 constexpr std::int64_t rowsPerReport = 256;
+// The most memory a quoted value takes per byte of the value: its copy in the scratch buffer and
+// up to six bytes for it in the row (an XML "&quot;").
+constexpr std::uint64_t quotedBytesPerByte = 7;
+// Rows this small on every worker together cannot exhaust memory: they skip the memory check.
+constexpr std::uint64_t memoryCheckFrom = std::uint64_t{1} << 20;
 
 std::optional<BuildShape>& shapeOverride() {
     static std::optional<BuildShape> shape;
@@ -232,13 +240,56 @@ RowEngine::RowEngine(const BuildOrder& order, BuildShape shape)
     : order_(order), pieces_(rowPieces(order.format)), quoted_(quotedColumns(order)), shape_(shape),
       blockCount_(order.rowCount <= 0 ? 0 : (order.rowCount - 1) / shape.blockRows + 1) {
     RandomSource* installed = detail::currentSource;
-    const unsigned workers = installed ? 1 : std::max(1u, shape.workers);
+    const unsigned workers = workersThatFit(installed ? 1 : std::max(1u, shape.workers));
     delivery_ = std::make_unique<Delivery>(order_, blockCount_, 2 * std::size_t{workers}, stop_);
     order_.sink.watchStop(stop_);
-    running_ = workers;
-    workers_.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i)
-        workers_.emplace_back([this, installed] { work(installed); });
+    startWorkers(workers, installed);
+}
+
+// The most bytes one row can take while it is made: every value at its widest, a quoted one with
+// its copy and every byte quoted at the most, and the format's text around them.
+std::uint64_t RowEngine::widestRowBytes() const {
+    std::uint64_t bytes = 0;
+    for (const std::string& piece : pieces_)
+        bytes += piece.size();
+    for (std::size_t i = 0; i < order_.makers.size(); ++i)
+        bytes += order_.makers[i]->widestValueBytes() * (quoted_[i] ? quotedBytesPerByte : 1);
+    return bytes;
+}
+
+// Every worker may hold a row at its widest at once: as many workers as the available memory
+// holds such rows for, at most wanted; all of them where the available memory is unknown.
+unsigned RowEngine::workersThatFit(unsigned wanted) const {
+    const std::uint64_t row = widestRowBytes();
+    if (row < memoryCheckFrom / wanted)
+        return wanted;
+    const std::optional<std::uint64_t> available = availableMemoryBytes();
+    if (!available)
+        return wanted;
+    const std::uint64_t rows = *available / row;
+    if (rows == 0)
+        throw std::bad_alloc();
+    return static_cast<unsigned>(std::min<std::uint64_t>(wanted, rows));
+}
+
+// Fewer workers than wanted make the same text, since every block has a random source of its own;
+// the workers that did start are kept when the system starts no more.
+void RowEngine::startWorkers(unsigned wanted, RandomSource* shared) {
+    running_ = wanted;
+    workers_.reserve(wanted);
+    try {
+        for (unsigned i = 0; i < wanted; ++i)
+            workers_.push_back(startThread([this, shared] { work(shared); }));
+    } catch (...) {
+        {
+            const std::lock_guard lock(mutex_);
+            running_ -= wanted - static_cast<unsigned>(workers_.size());
+        }
+        ended_.notify_all();
+        if (workers_.empty())
+            throw ThreadsUnavailable();
+    }
+    started_ = static_cast<unsigned>(workers_.size());
 }
 
 RowEngine::~RowEngine() {

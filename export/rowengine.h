@@ -74,7 +74,9 @@ struct BuildOrder {
 
 class RowEngine final : public RunningBuild {
 public:
-    // Starts the workers.
+    // Starts the workers: as many of the shape's as start and as have room for their widest row
+    // in the available memory. Throws std::bad_alloc when not even one has that room, and
+    // ThreadsUnavailable when not one starts; either before the sink gets any byte.
     RowEngine(const BuildOrder& order, BuildShape shape);
     // Stops the workers and waits for them.
     ~RowEngine() override;
@@ -85,6 +87,8 @@ public:
     std::int32_t rowsDone() const override;
     void cancel() override;
     void whenEnded(std::function<void()> ended) override;
+    // How many workers make the rows.
+    unsigned workers() const { return started_; }
     // Waits for the workers to end; throws what the build failed with, ExportCancelled when it
     // was cancelled.
     void join();
@@ -92,6 +96,9 @@ public:
 private:
     class Delivery;
 
+    std::uint64_t widestRowBytes() const;
+    unsigned workersThatFit(unsigned wanted) const;
+    void startWorkers(unsigned wanted, RandomSource* shared);
     void work(RandomSource* shared);
     void makeBlock(std::int64_t index, std::string& text, RandomSource& random,
                    std::string& scratch);
@@ -121,6 +128,7 @@ private:
     std::function<void()> whenEnded_;
     std::exception_ptr failure_;
     std::vector<std::thread> workers_;
+    unsigned started_ = 0;
 };
 
 } // namespace rowsmith

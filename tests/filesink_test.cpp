@@ -2,6 +2,7 @@
 // place, links, FIFOs and devices, refused targets, failures and cancels, the disk-space check.
 #include "core/exportprogress.h"
 #include "export/filesink.h"
+#include "export/threadstart.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"
@@ -602,6 +603,15 @@ TEST_F(FileSinkTest, ASinkOnFrozenStorageGoesAtOnceAndItsWriterCleansUpOnceItAns
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"data.sql", "lost+found"}));
+// Without a writer thread nothing can be written: the sink is refused at once, its temporary file
+// is gone, and an earlier file stays as it was.
+TEST_F(FileSinkTest, WithoutAWriterThreadNothingIsLeftAndTheEarlierFileIsKept) {
+    writeFile(path("earlier.sql"), "earlier");
+    const ScopedThreadStarts none(0);
+    EXPECT_THROW(FileSink{path("new.sql")}, ThreadsUnavailable);
+    EXPECT_THROW(FileSink{path("earlier.sql")}, ThreadsUnavailable);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"earlier.sql"});
+    EXPECT_EQ(readFile(path("earlier.sql")), "earlier");
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The row engine on its own: rows made by worker threads from plain value makers, no widgets.
 #include "core/exportprogress.h"
+#include "core/memorybudget.h"
 #include "core/random.h"
 #include "core/rowformat.h"
+#include "core/valuemakers.h"
+#include "core/wordlists.h"
 #include "export/rowengine.h"
 #include "export/rowsink.h"
+#include "export/threadstart.h"
 
 #include <atomic>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +28,7 @@ public:
     void append(std::string& out, std::int64_t row, const MakeContext&) const override {
         out += std::to_string(row);
     }
+    std::size_t widestValueBytes() const override { return 20; }
     std::size_t widestWidth(std::int64_t) const override { return widest_; }
 
 private:
@@ -36,6 +42,7 @@ public:
         out += std::to_string(context.random.uniform(999999));
         out.append(context.random.uniform(40), 'x');
     }
+    std::size_t widestValueBytes() const override { return 6 + 40; }
 };
 
 // Throws std::bad_alloc at one row.
@@ -47,6 +54,7 @@ public:
             throw std::bad_alloc();
         out += 'v';
     }
+    std::size_t widestValueBytes() const override { return 1; }
 
 private:
     std::int64_t failAt_;
@@ -64,6 +72,7 @@ public:
                 out.clear();
         }
     }
+    std::size_t widestValueBytes() const override { return (1 << 16) + 5; }
 };
 
 // Keeps every chunk and every estimate, in order.
@@ -221,9 +230,131 @@ TEST(RowEngine, AnInstalledSourceServesEveryDrawInRowOrder) {
         void append(std::string& out, std::int64_t, const MakeContext& context) const override {
             out += std::to_string(context.random.uniform(1000000));
         }
+        std::size_t widestValueBytes() const override { return 7; }
     } drawing;
     const Build built = build({&drawing}, 5, {4, 1, 1}, 3);
     EXPECT_EQ(built.text, "[<0>\n<1>\n<2>\n<3>\n<4>\n]");
+}
+
+// A drawn number, said to be as wide as widest and to need no quoting.
+class WideMaker final : public ValueMaker {
+public:
+    explicit WideMaker(std::size_t widest) : widest_(widest) {}
+    void append(std::string& out, std::int64_t, const MakeContext& context) const override {
+        out += std::to_string(context.random.uniform(999999));
+    }
+    std::size_t widestValueBytes() const override { return widest_; }
+    bool valuesArePlain(PlainTest) const override { return true; }
+
+private:
+    std::size_t widest_;
+};
+
+// The text of a build and how many workers made it.
+struct Workers {
+    std::string text;
+    unsigned workers;
+};
+
+Workers buildCountingWorkers(const std::vector<const ValueMaker*>& makers, std::int32_t rows,
+                             BuildShape shape) {
+    RecordingSink sink;
+    const RowFormat format = lineFormat(makers.size());
+    RowEngine engine({makers, rows, format, sink, {}, 512}, shape);
+    const unsigned workers = engine.workers();
+    engine.join();
+    return {sink.text, workers};
+}
+
+// A build that could not start, or that failed at once: nothing reached the sink, nothing
+// finished.
+void expectNothingDelivered(const RecordingSink& sink, bool finished) {
+    EXPECT_EQ(sink.text, "");
+    EXPECT_TRUE(sink.estimates.empty());
+    EXPECT_FALSE(finished);
+}
+
+// Where the system starts only some of the workers, the build runs on those and makes the same
+// text; where it starts none, the build ends at once with ThreadsUnavailable.
+TEST(RowEngineThreads, FewerWorkersThanWantedMakeTheSameTextAndNoneMakeNothing) {
+    const RowNumberMaker number;
+    const DrawnMaker drawn;
+    const std::vector<const ValueMaker*> makers{&number, &drawn};
+    const Build all = build(makers, 3000, {4, 10, 7}, 512);
+    for (const unsigned starts : {1u, 3u}) {
+        const ScopedThreadStarts limit(starts);
+        const Workers some = buildCountingWorkers(makers, 3000, {4, 10, 7});
+        EXPECT_EQ(some.text, all.text) << starts << " of 4 workers";
+        EXPECT_EQ(some.workers, starts);
+    }
+    const ScopedThreadStarts none(0);
+    RecordingSink sink;
+    const RowFormat format = lineFormat(makers.size());
+    bool finished = false;
+    EXPECT_THROW(
+        RowEngine({makers, 3000, format, sink, [&finished] { finished = true; }, 512}, {4, 10, 7}),
+        ThreadsUnavailable);
+    expectNothingDelivered(sink, finished);
+}
+
+constexpr std::size_t mebibyte = std::size_t{1} << 20;
+
+// Fourteen Lorem ipsum columns of a million words, each about 6 MB at the most: every value fits
+// in 50 MB on its own, a whole row does not. The build is refused before any byte is made.
+TEST(RowEngineMemory, ARowWiderThanTheMemoryIsRefusedBeforeAnyByte) {
+    const WordList words = parseWordList("lorem\nipsum\ndolor\n");
+    std::vector<ValueMakerPtr> owned;
+    std::vector<const ValueMaker*> makers;
+    for (int i = 0; i < 14; ++i) {
+        owned.push_back(loremIpsumMaker(words, 1000000));
+        makers.push_back(owned.back().get());
+    }
+    const ScopedMemoryBudget budget(50 * mebibyte);
+    RecordingSink sink;
+    const RowFormat format = lineFormat(makers.size());
+    bool finished = false;
+    EXPECT_THROW(RowEngine({makers, 2, format, sink, [&finished] { finished = true; }, 1 << 16},
+                           {1, 1, 1}),
+                 std::bad_alloc);
+    expectNothingDelivered(sink, finished);
+}
+
+struct BudgetCase {
+    const char* name;
+    std::optional<std::uint64_t> budget; // in bytes
+    unsigned workers;
+};
+
+class WorkersThatFitTest : public ::testing::TestWithParam<BudgetCase> {};
+
+// Rows of up to 2 MiB on four workers: where the memory holds only some of those rows at once,
+// only that many workers make them, and the text stays the same.
+TEST_P(WorkersThatFitTest, OnlyAsManyWorkersAsRowsFitMakeTheSameText) {
+    const WideMaker wide(2 * mebibyte);
+    const Build all = build({&wide}, 2000, {4, 1, 9}, 4096);
+    const ScopedMemoryBudget budget(GetParam().budget);
+    const Workers fitting = buildCountingWorkers({&wide}, 2000, {4, 1, 9});
+    EXPECT_EQ(fitting.text, all.text);
+    EXPECT_EQ(fitting.workers, GetParam().workers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, WorkersThatFitTest,
+                         ::testing::Values(BudgetCase{"OneRow", 3 * mebibyte, 1},
+                                           BudgetCase{"TwoRows", 5 * mebibyte, 2},
+                                           BudgetCase{"Unknown", std::nullopt, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RowEngineMemory, NotEvenOneRowInTheMemoryIsRefusedBeforeAnyByte) {
+    const WideMaker wide(2 * mebibyte);
+    const std::vector<const ValueMaker*> makers{&wide};
+    const ScopedMemoryBudget budget(mebibyte);
+    RecordingSink sink;
+    const RowFormat format = lineFormat(1);
+    bool finished = false;
+    EXPECT_THROW(
+        RowEngine({makers, 10, format, sink, [&finished] { finished = true; }, 64}, {2, 1, 1}),
+        std::bad_alloc);
+    expectNothingDelivered(sink, finished);
 }
 
 } // namespace

@@ -216,10 +216,10 @@ void makeLinkToEndlessDevice(const std::string& path) {
 // Four times what the loader allows, so that it stays out of reach however the available memory
 // moves meanwhile; a sparse file takes no disk space, however long it is.
 void makeSparseFileBeyondMemory(const std::string& path) {
-    const std::uint64_t available = availableMemoryBytes();
-    ASSERT_GT(available, 0u) << "the machine reports no available memory";
+    const std::optional<std::uint64_t> available = availableMemoryBytes();
+    ASSERT_TRUE(available) << "the machine reports no available memory";
     std::ofstream(path, std::ios::binary).close();
-    std::filesystem::resize_file(path, available * 2 + (std::uint64_t{1} << 20));
+    std::filesystem::resize_file(path, *available * 2 + (std::uint64_t{1} << 20));
 }
 
 void makeDirectory(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "columns/typetable.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -36,6 +37,9 @@ public:
         if (number == failAt_)
             throw std::bad_alloc();
         out += values_[number % values_.size()];
+    }
+    std::size_t widestValueBytes() const override {
+        return std::ranges::max(values_, {}, &std::string::size).size();
     }
 
 private:
