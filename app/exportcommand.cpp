@@ -190,7 +190,6 @@ void exportToRefusedFile(const ExportKindSettings& kind, const ColumnTable& tabl
     exportNowhere(kind, table);
 }
 
-
 void exportToFile(const ExportKindSettings& kind, const ColumnTable& table,
                   const std::string& path) {
     std::unique_ptr<FileSink> file;

@@ -447,7 +447,8 @@ int SinkWriter::createTemporaryFile() {
         for (int i = 0; i < 6; ++i)
             name += letters[pick(random)];
         fd_ = retried([&] {
-            return openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          0666);
         });
         if (fd_ >= 0) {
             temporary_ = std::move(name);

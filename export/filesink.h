@@ -41,20 +41,20 @@ std::uint64_t keptFreeBytes(std::uint64_t fileSystemBytes);
 //
 // A new or existing file is written into a temporary file with a short hidden name in the same
 // folder, which takes the place of the target in commit() once every byte is on disk. The folder is
-// held open, so that the file is created, renamed and removed in it even when it is renamed or moved
-// meanwhile. The temporary file gets the permission bits and extended attributes (access lists
-// among them) of the file it replaces, and its owner and group where the process may set them.
-// Before any byte is written, the target's name is tried in the folder and the target is checked
-// for flags that forbid replacing it, so that a rename that cannot succeed is refused at once. Until
-// commit(), and after any failure or cancel, the earlier file stays as it was, and the temporary
-// file is removed. Only where the folder refuses a new file for lack of rights (or refuses to let
-// the file be replaced) is an existing file that may be written emptied when the first bytes come
-// and written in place, without that safety; any other failure to create the temporary file (a
-// full disk, no inodes left, too many open files) refuses the export. A link is followed to the
-// file it names, which is created in its own folder when it does not exist; the link stays. A FIFO
-// or character device is opened (a FIFO once it has a reader) and written directly. Anything else,
-// and a device that cannot be opened, is refused with CreateFailed; a writer thread that cannot be
-// started, with ThreadsUnavailable.
+// held open, so that the file is created, renamed and removed in it even when it is renamed or
+// moved meanwhile. The temporary file gets the permission bits and extended attributes (access
+// lists among them) of the file it replaces, and its owner and group where the process may set
+// them. Before any byte is written, the target's name is tried in the folder and the target is
+// checked for flags that forbid replacing it, so that a rename that cannot succeed is refused at
+// once. Until commit(), and after any failure or cancel, the earlier file stays as it was, and the
+// temporary file is removed. Only where the folder refuses a new file for lack of rights (or
+// refuses to let the file be replaced) is an existing file that may be written emptied when the
+// first bytes come and written in place, without that safety; any other failure to create the
+// temporary file (a full disk, no inodes left, too many open files) refuses the export. A link is
+// followed to the file it names, which is created in its own folder when it does not exist; the
+// link stays. A FIFO or character device is opened (a FIFO once it has a reader) and written
+// directly. Anything else, and a device that cannot be opened, is refused with CreateFailed; a
+// writer thread that cannot be started, with ThreadsUnavailable.
 //
 // All file-system work after the constructor (writing, fsync, close, rename and removal) happens on
 // the writer thread, and the sink never waits for it for long: on a target whose storage has

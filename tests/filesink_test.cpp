@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <linux/fs.h>
@@ -423,7 +423,6 @@ TEST_F(FileSinkTest, AFailedWriteStopsTheStreamAndLeavesTheEarlierFile) {
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"data.sql"});
 }
 
-
 // ---- Refused before the build: the earlier file is never put at risk -------------------------
 
 TEST_F(FileSinkTest, AFileSystemWithoutFreeInodesRefusesTheExportInsteadOfWritingInPlace) {
@@ -603,6 +602,8 @@ TEST_F(FileSinkTest, ASinkOnFrozenStorageGoesAtOnceAndItsWriterCleansUpOnceItAns
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"data.sql", "lost+found"}));
+}
+
 // Without a writer thread nothing can be written: the sink is refused at once, its temporary file
 // is gone, and an earlier file stays as it was.
 TEST_F(FileSinkTest, WithoutAWriterThreadNothingIsLeftAndTheEarlierFileIsKept) {

@@ -84,6 +84,7 @@ fsfreeze -u "$frozen"
 wait_for_clean_folder "$frozen" "frozen storage"
 expect_earlier_file_only "$frozen" out.sql "frozen storage"
 close_rowsmith
+trap clean_up EXIT
 echo "frozen storage: once thawed, the temporary file was removed and the earlier file kept"
 
 # ---- A FUSE file system whose daemon stops answering ----
@@ -105,8 +106,11 @@ kill -STOP "$bindfs_pid"
 sleep 0.5
 kill -TERM "$rowsmith_pid"
 wait_for_rowsmith_end 2 "SIGTERM: the program still runs 2 s after the signal, with its storage hung"
+trap clean_up EXIT
 [ "$rowsmith_status" -eq 143 ] || fail "SIGTERM: the program ended with status $rowsmith_status"
 kill -CONT "$bindfs_pid"
 wait_for_clean_folder "$backing" "hung FUSE storage"
 expect_earlier_file_only "$backing" out.sql "hung FUSE storage"
 echo "hung FUSE storage: SIGTERM ended the program at once; the temporary file was removed later"
+clean_up
+trap - EXIT
