@@ -21,7 +21,7 @@ constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // How long the end of the program waits for file writers to remove their temporary files: the
 // program ends within two seconds of a signal even where a write hangs.
-constexpr std::chrono::milliseconds writersGrace{1000};
+constexpr std::chrono::milliseconds writersGrace{700};
 
 // The ends of the pipe from the handlers to the GUI thread.
 int readEnd = -1;

@@ -17,12 +17,12 @@ backing=$folder/backing
 fuse=$folder/fuse
 bindfs_pid=
 clean_up() {
-    [ -n "${rowsmith_pid:-}" ] && kill "$rowsmith_pid" 2>/dev/null
-    fsfreeze -u "$frozen" 2>/dev/null
-    [ -n "$bindfs_pid" ] && kill -CONT "$bindfs_pid" 2>/dev/null
-    umount -l "$fuse" 2>/dev/null
-    [ -n "$bindfs_pid" ] && kill "$bindfs_pid" 2>/dev/null
-    umount -l "$frozen" 2>/dev/null
+    [ -z "${rowsmith_pid:-}" ] || kill "$rowsmith_pid" 2>/dev/null || true
+    fsfreeze -u "$frozen" 2>/dev/null || true
+    [ -z "$bindfs_pid" ] || kill -CONT "$bindfs_pid" 2>/dev/null || true
+    umount -l "$fuse" 2>/dev/null || true
+    [ -z "$bindfs_pid" ] || kill "$bindfs_pid" 2>/dev/null || true
+    umount -l "$frozen" 2>/dev/null || true
     rm -rf "$folder"
 }
 umount -l "$fuse" "$frozen" 2>/dev/null || true
@@ -105,7 +105,28 @@ wait_for_temporary_file "$backing" out.sql $((20 << 20))
 kill -STOP "$bindfs_pid"
 sleep 0.5
 kill -TERM "$rowsmith_pid"
-wait_for_rowsmith_end 2 "SIGTERM: the program still runs 2 s after the signal, with its storage hung"
+for _ in $(seq 20); do
+    kill -0 "$rowsmith_pid" 2>/dev/null || break
+    sleep 0.1
+done
+# A write request that the daemon had already taken when it stopped is waited for by the kernel
+# without regard to signals: the program has ended (its main thread is gone), and the thread
+# in that request goes once the daemon answers. Any other thread still there is a fault.
+if kill -0 "$rowsmith_pid" 2>/dev/null; then
+    [ "$(cut -d' ' -f3 "/proc/$rowsmith_pid/stat")" = Z ] ||
+        fail "SIGTERM: the program still runs 2 s after the signal, with its storage hung"
+    for task in /proc/"$rowsmith_pid"/task/*; do
+        [ "${task##*/}" = "$rowsmith_pid" ] && continue
+        wait_channel=$(cat "$task/wchan" 2>/dev/null || true)
+        case $wait_channel in
+        "" | 0 | request_wait_answer) ;;
+        *) fail "SIGTERM: a thread still waits in $wait_channel 2 s after the signal" ;;
+        esac
+    done
+    echo "SIGTERM: ended; one thread waits in the kernel for the answer its request was taken for"
+    kill -CONT "$bindfs_pid"
+fi
+wait_for_rowsmith_end 5 "the program did not end once its storage answered again"
 trap clean_up EXIT
 [ "$rowsmith_status" -eq 143 ] || fail "SIGTERM: the program ended with status $rowsmith_status"
 kill -CONT "$bindfs_pid"
