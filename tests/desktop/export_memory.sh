@@ -18,15 +18,6 @@ else
     echo 0 >"$cgroup_dir/memory.swap.max" 2>/dev/null || true
 fi
 
-# Waits up to 10 s for a shown window whose title starts with $1; prints its id. (Qt keeps closed
-# dialogs, unmapped, for the next time.)
-wait_for_shown_window() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 start_rowsmith "${in_cgroup[@]}" "$binary"
 trap 'kill "$rowsmith_pid" 2>/dev/null || true; remove_cgroup' EXIT
@@ -48,19 +39,7 @@ sleep 0.5
 xdotool key --window "$dialog" Tab Down
 xdotool key Return
 
-box=
-for _ in $(seq 600); do
-    kill -0 "$rowsmith_pid" 2>/dev/null || fail "the program ended (killed for want of memory?)"
-    box=$(xdotool search --onlyvisible --name '^Error' 2>/dev/null | head -n 1) && [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "no error box within 60 s"
-for _ in $(seq 20); do
-    xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
-    sleep 0.3
-    xdotool search --onlyvisible --name '^Error' >/dev/null 2>&1 || break
-done
-kill -0 "$rowsmith_pid" 2>/dev/null || fail "the program ended after the error box"
+expect_error_box "clipboard export beyond the memory limit" 60
 close_rowsmith
 remove_cgroup
 echo "clipboard export of 3 000 000 rows beyond a 1 GiB memory limit: error shown, program ran on"

@@ -106,3 +106,32 @@ expect_earlier_file_only() {
     [ -z "$left" ] || fail "$3: left behind: $left"
     [ "$(cat "$1/$2")" = earlier ] || fail "$3: the earlier file was changed"
 }
+
+# Waits up to 10 s for a shown window whose title starts with $1; prints its id. (Qt keeps closed
+# dialogs, unmapped, for the next time.)
+wait_for_shown_window() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 s (10 by default) for the error box while the program runs, and closes it; $1
+# names the case.
+expect_error_box() {
+    local box=
+    for _ in $(seq $((${2:-10} * 10))); do
+        kill -0 "$rowsmith_pid" 2>/dev/null || fail "$1: the program ended"
+        box=$(xdotool search --onlyvisible --name '^Error' 2>/dev/null | head -n 1) && [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "$1: no error box within ${2:-10} s"
+    for _ in $(seq 20); do
+        xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+        sleep 0.3
+        xdotool search --onlyvisible --name '^Error' >/dev/null 2>&1 || break
+    done
+    xdotool search --onlyvisible --name '^Error' >/dev/null 2>&1 && fail "$1: the error box stays"
+    kill -0 "$rowsmith_pid" 2>/dev/null || fail "$1: the program ended after the error box"
+}
