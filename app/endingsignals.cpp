@@ -1,7 +1,7 @@
 #include "app/endingsignals.h"
 
 #include "app/exportcommand.h"
-#include "export/filesink.h"
+#include "engine/filesink.h"
 
 #include <cerrno>
 #include <chrono>

@@ -5,8 +5,8 @@
 #include "core/dialogs.h"
 #include "core/exportprogress.h"
 #include "core/usernames.h"
-#include "export/filesink.h"
-#include "export/writers.h"
+#include "engine/filesink.h"
+#include "engine/writers.h"
 
 #include <functional>
 #include <memory>
@@ -21,23 +21,20 @@ namespace rowsmith {
 
 namespace {
 
-using TextWriter = void (*)(const ColumnTable&, RowSink&, ExportProgress*,
-                            const std::function<void()>&, std::size_t);
-
 struct ExportKindSettings {
     const char* initialFileName;
     const char* filterLabel;
     const char* filterPattern;
     const char* extension;
     const char* progressText;
-    TextWriter write;
+    ExportFormat format;
 };
 
 // The XML file name is spelled "unknkown.xml" on purpose; keep it.
 constexpr ExportKindSettings sqlSettings{"unknown.sql", "SQL (*.sql)",      "*.sql",
-                                         ".sql",        "Exporting SQL...", writeSql};
+                                         ".sql",        "Exporting SQL...", ExportFormat::Sql};
 constexpr ExportKindSettings xmlSettings{"unknkown.xml", "XML (*.xml)",      "*.xml",
-                                         ".xml",         "Exporting XML...", writeXml};
+                                         ".xml",         "Exporting XML...", ExportFormat::Xml};
 constexpr int clipboardFilter = 1;
 
 bool running = false;
@@ -160,14 +157,26 @@ Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choi
     return {Destination::Kind::file, path, folderOf(path)};
 }
 
-// Builds the text into sink on the worker threads, then runs finish there, while a progress window
-// with Cancel shows how far the build is. The window is gone once this returns or throws.
+void sendExported(const ColumnTable& table) {
+    for (const auto& row : table.rows())
+        row->column->exported();
+}
+
+// Builds the table's text into sink on the worker threads, then runs finish there, while a progress
+// window with Cancel shows how far the build is. Then every column gets "exported" exactly once,
+// also when building fails. The window is gone once this returns or throws.
 void build(const ExportKindSettings& kind, const ColumnTable& table, RowSink& sink,
            const std::function<void()>& finish = {}) {
     const std::unique_ptr<ExportProgress> progress = dialogs().exportProgress(kind.progressText);
     CancellableProgress watched(progress.get());
     const ScopedFlag buildUnderway(building);
-    kind.write(table, sink, &watched, finish, defaultChunkSize);
+    try {
+        buildExport(table.exportJob(kind.format), sink, &watched, finish);
+    } catch (...) {
+        sendExported(table);
+        throw;
+    }
+    sendExported(table);
 }
 
 void exportToClipboard(const ExportKindSettings& kind, const ColumnTable& table) {

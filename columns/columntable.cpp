@@ -1,6 +1,8 @@
 #include "columns/columntable.h"
 
 #include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/random.h"
 
 #include <algorithm>
 #include <limits>
@@ -269,14 +271,19 @@ int ColumnTable::onWidgetEvent(QWidget* widget) {
     return 0;
 }
 
-ExportInputs ColumnTable::exportInputs() const {
-    ExportInputs inputs{
-        quantityField_->text().toStdString(), tableNameField_->text().toStdString(), {}, {}};
-    for (const auto& row : rows_) {
-        inputs.columnNames.push_back(row->nameField->text().toStdString());
-        inputs.columns.push_back(row->column.get());
+ExportJob ColumnTable::exportJob(ExportFormat format) const {
+    ExportJob job;
+    job.rowCount = parseInteger32(quantityField_->text().toStdString());
+    job.tableName = tableNameField_->text().toStdString();
+    for (const auto& row : rows_)
+        job.columnNames.push_back(row->nameField->text().toStdString());
+    if (job.rowCount > 0) {
+        for (const auto& row : rows_)
+            job.makers.push_back(row->column->valueMaker());
     }
-    return inputs;
+    job.format = format;
+    job.seed = exportSeed_ ? *exportSeed_ : timeVaryingSeed();
+    return job;
 }
 
 void ColumnTable::setBusy(bool busy) {

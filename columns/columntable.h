@@ -5,10 +5,13 @@
 // quantity and table-name fields below it.
 
 #include "columns/typetable.h"
+#include "engine/exportjob.h"
 #include "generators/columnobject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,15 +37,6 @@ inline constexpr int attributeLeft = 265;
 struct ActionTag {
     std::string action;
     ColumnObject* column;
-};
-
-// The fields of the table as they stand when an export starts, and the columns that give the
-// values: all that an export reads of the table.
-struct ExportInputs {
-    std::string quantity;
-    std::string tableName;
-    std::vector<std::string> columnNames;
-    std::vector<ColumnObject*> columns;
 };
 
 struct ColumnRow {
@@ -74,7 +68,12 @@ public:
     // Acts on widgets that carry an action tag; every other widget is ignored. While busy, a type
     // list shows its column's type again and a delete button does nothing.
     int onWidgetEvent(QWidget* widget);
-    ExportInputs exportInputs() const;
+    // The job of an export as the table stands: its fields, and a value maker from every column
+    // (which asks for its word lists now, in column order) when there is a row to make. Its seed
+    // is the one setExportSeed set, else one that differs from run to run.
+    ExportJob exportJob(ExportFormat format) const;
+    // For tests: the seed of every export's job; none, a fresh seed each time.
+    void setExportSeed(std::optional<std::uint64_t> seed) { exportSeed_ = seed; }
 
     // Busy while an export reads the table, on whatever thread it builds: the rows and fields are
     // disabled, and every change of the rows is refused, whatever route it takes. Leaving the
@@ -121,6 +120,7 @@ private:
     std::function<void(bool busy)> busyHandler_;
     QPointer<QWidget> focusBeforeBusy_;
     std::vector<QMetaObject::Connection> fieldKeepers_;
+    std::optional<std::uint64_t> exportSeed_;
 };
 
 } // namespace rowsmith

@@ -5,10 +5,8 @@
 
 namespace rowsmith {
 
-namespace {
-
-std::uint64_t splitMix64(std::uint64_t& seed) {
-    std::uint64_t z = (seed += 0x9e3779b97f4a7c15ULL);
+std::uint64_t splitMix64(std::uint64_t& state) {
+    std::uint64_t z = (state += splitMix64Increment);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
@@ -19,8 +17,6 @@ std::uint64_t timeVaryingSeed() {
     std::random_device device;
     return static_cast<std::uint64_t>(ticks) ^ (std::uint64_t{device()} << 32) ^ device();
 }
-
-} // namespace
 
 RandomSource::RandomSource(std::uint64_t seed, Draws draws) : draws_(draws) {
     for (auto& word : state_)
@@ -36,22 +32,9 @@ std::uint64_t RandomSource::redraw(unsigned __int128 product, std::uint64_t rang
     return static_cast<std::uint64_t>(product >> 64);
 }
 
-namespace detail {
-
-RandomSource& makeSystemSource() {
+RandomSource& randomSource() {
     static SystemRandomSource systemSource;
-    currentSource = &systemSource;
     return systemSource;
-}
-
-} // namespace detail
-
-ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(detail::currentSource) {
-    detail::currentSource = &source;
-}
-
-ScopedRandomSource::~ScopedRandomSource() {
-    detail::currentSource = previous_;
 }
 
 } // namespace rowsmith

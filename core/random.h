@@ -1,11 +1,20 @@
 #pragma once
 
-// The one source of random integers. Generators reach it through randomSource(); tests install a
-// scripted source with ScopedRandomSource.
+// The one source of random integers, and the seeds it starts from: a run's seed, fixed or
+// time-varying, from which each stream derives its own with splitmix64.
 
 #include <cstdint>
 
 namespace rowsmith {
+
+// What splitmix64 adds to its state before each output.
+inline constexpr std::uint64_t splitMix64Increment = 0x9e3779b97f4a7c15ULL;
+
+// The next output of splitmix64 from state, which it advances.
+std::uint64_t splitMix64(std::uint64_t& state);
+
+// A seed that differs from run to run.
+std::uint64_t timeVaryingSeed();
 
 // Draws of xoshiro256**, inline, since values take several draws each; test doubles instead see
 // every draw through draw(), to script or watch them.
@@ -72,27 +81,7 @@ public:
     explicit SystemRandomSource(std::uint64_t seed) : RandomSource(seed, Draws::Generated) {}
 };
 
-namespace detail {
-// The source randomSource() gives, or null while the system source has not been asked for.
-inline RandomSource* currentSource = nullptr;
-RandomSource& makeSystemSource();
-} // namespace detail
-
-// Inline: generators ask for the source for every value.
-inline RandomSource& randomSource() {
-    return detail::currentSource ? *detail::currentSource : detail::makeSystemSource();
-}
-
-// Replaces the process-wide source for its lifetime.
-class ScopedRandomSource final {
-public:
-    explicit ScopedRandomSource(RandomSource& source);
-    ~ScopedRandomSource();
-    ScopedRandomSource(const ScopedRandomSource&) = delete;
-    ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
-
-private:
-    RandomSource* previous_;
-};
+// The process-wide source, seeded once from a time-varying value.
+RandomSource& randomSource();
 
 } // namespace rowsmith

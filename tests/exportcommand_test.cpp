@@ -8,7 +8,6 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/recordingdialogs.h"
-#include "tests/support/scriptedrandom.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/toolbarclicks.h"
 
@@ -157,6 +156,8 @@ TEST_P(ExportKindTest, ZeroRowsAreDeliveredAsTheTextWithoutRows) {
     EXPECT_EQ(filesInFolder(), QStringList{written});
     EXPECT_EQ(readFile(inFolder(written.toStdString())), GetParam().noRows);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), GetParam().noRows);
+    // No value maker where there is no row, and every column hears that each export ended.
+    EXPECT_EQ(exportMessages(), std::vector<std::string>(4, "exported"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExportKindTest, ::testing::Values(sql, xml));
@@ -240,27 +241,21 @@ TEST_F(ExportCommandTest, AFailedWriteIsReportedAndLeavesTheEarlierFileAsItWas) 
 // is a repeat, and the export gives up instead of drawing for ever.
 TEST_F(ExportCommandTest, UsernamesThatRunOutEndTheExportWithABoxAndLeaveTheEarlierFile) {
     writeFile(inFolder("data.sql"), "earlier");
-    clearUsernameRegistry();
-    window.columnTable().rows()[1]->typeList->setCurrentIndex(type::username);
-    protocolLog().clear();
+    test::ScriptedColumn& names = test::scripted(*window.columnTable().rows()[1]);
+    names.failAt = 2;
+    names.failure = test::ScriptedFailure::usernamesExhausted;
     setQuantity("3");
-    // Budget 0, then per candidate: two syllables, "tom" and "bo".
-    std::vector<std::uint64_t> answers{0, 0, 1, 2, 0};
-    for (int candidate = 0; candidate < maxRejectedCandidates; ++candidate)
-        answers.insert(answers.end(), {0, 1, 2});
-    test::ScriptedRandomSource random(answers);
     dialogs.answers = {true};
     exportTo(sql, {inFolder("data.sql"), 0});
 
     EXPECT_EQ(dialogs.messages,
               (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
                                           "Not enough unique usernames for that many rows."}}));
-    EXPECT_EQ(random.remaining(), 0u);
     EXPECT_EQ(readFile(inFolder("data.sql")), "earlier");
     EXPECT_EQ(filesInFolder(), QStringList{"data.sql"});
-    // The scripted column made its maker, and it still heard that the export ended.
-    EXPECT_EQ(exportMessages(), (std::vector<std::string>{"valueMaker", "exported"}));
-    clearUsernameRegistry();
+    // The columns made their makers, and they still heard that the export ended.
+    EXPECT_EQ(exportMessages(),
+              (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported"}));
 }
 
 class MemoryRefusalTest : public ExportCommandTest, public ::testing::WithParamInterface<int> {};

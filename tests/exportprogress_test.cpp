@@ -7,9 +7,9 @@
 #include "app/mainwindow.h"
 #include "columns/typetable.h"
 #include "core/exportprogress.h"
-#include "core/random.h"
-#include "export/rowsink.h"
-#include "export/writers.h"
+#include "engine/rowsink.h"
+#include "engine/writers.h"
+#include "generators/columnobject.h"
 #include "generators/countergenerators.h"
 #include "tests/support/files.h"
 #include "tests/support/recordingdialogs.h"
@@ -143,7 +143,7 @@ TEST_F(LongExportTest, TheWaitReportsTheRowsDoneWithTheTotal) {
     setQuantity("20000000");
     ScriptedProgress progress({});
     NullSink nowhere;
-    writeSql(table(), nowhere, &progress);
+    buildSql(table().exportJob(ExportFormat::Sql), nowhere, &progress);
     ASSERT_FALSE(progress.reports.empty());
     std::int32_t before = 0;
     for (const auto& [done, total] : progress.reports) {
@@ -156,13 +156,18 @@ TEST_F(LongExportTest, TheWaitReportsTheRowsDoneWithTheTotal) {
 
 TEST_F(LongExportTest, ACancelledBuildStillEndsTheExportForEveryColumn) {
     setQuantity("2000000000");
-    ScriptedProgress progress({false});
-    NullSink nowhere;
-    EXPECT_THROW(writeXml(table(), nowhere, &progress), ExportCancelled);
-    EXPECT_FALSE(progress.reports.empty());
-    // "exported" reached the counter: the next export starts again at the start value.
-    setQuantity("2");
-    EXPECT_EQ(buildXml(table()), "<mytable><line id=\"1\" /><line id=\"2\" /></mytable>");
+    ColumnObject& counter = *table().rows()[0]->column;
+    EXPECT_EQ(counter.getContent(), "1");
+    int reports = 0;
+    useProgress([&reports](CallbackProgress& progress) {
+        progress.onReport = [&reports](std::int32_t) { return ++reports, false; };
+    });
+    dialogs.saveChoices.push_back({path("data.xml"), 0});
+    clickToolbarButton(window, "Export (XML)");
+    EXPECT_GT(reports, 0);
+    EXPECT_TRUE(filesInFolder().empty());
+    // "exported" reached the counter: its values start again at the start value.
+    EXPECT_EQ(counter.getContent(), "1");
 }
 
 TEST_F(LongExportTest, CancelInTheProgressWindowDeliversNothing) {
@@ -261,27 +266,19 @@ TEST_F(LongExportTest, CancelExportEndsTheBuildAsCancelDoesThenRunsWhatItWasGive
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// A value of a hundred million words: Cancel ends the build inside it, long before its last word
-// is drawn.
+// A value of a hundred million words: Cancel ends the build and nothing is delivered (that the
+// workers see it inside one value, rowengine_test shows).
 TEST_F(LongExportTest, CancelEndsTheBuildInsideAHugeValue) {
     test::WordListSandbox sandbox;
     sandbox.write("randomwords.txt", "a\n");
     table().rows()[0]->typeList->setCurrentIndex(loremIpsum);
     startField()->setText("100000000");
     setQuantity("3");
-    class CountingSource final : public RandomSource {
-    public:
-        // The most words, and the one word of the list.
-        std::uint64_t draw(std::uint64_t max) override { return draws.fetch_add(1), max; }
-        std::atomic<std::uint64_t> draws{0};
-    } counting;
-    const ScopedRandomSource installed(counting);
     useProgress(
         [](CallbackProgress& progress) { progress.onReport = [](std::int32_t) { return false; }; });
     dialogs.saveChoices.push_back({path("words.sql"), 0});
     clickToolbarButton(window, "Export (SQL)");
 
-    EXPECT_LT(counting.draws.load(), 100000000u);
     EXPECT_TRUE(filesInFolder().empty());
     EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -1,8 +1,8 @@
 // The file target of an export: temporary file and replacement, kept attributes, files written in
 // place, links, FIFOs and devices, refused targets, failures and cancels, the disk-space check.
 #include "core/exportprogress.h"
-#include "export/filesink.h"
-#include "export/threadstart.h"
+#include "engine/filesink.h"
+#include "engine/threadstart.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"

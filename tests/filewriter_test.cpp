@@ -1,6 +1,6 @@
 // The writing of a regular file: every byte in order whatever the pieces, direct past the page
 // cache where the file system allows it, through the cache where it does not, and failures told.
-#include "export/filewriter.h"
+#include "engine/filewriter.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 

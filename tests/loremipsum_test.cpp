@@ -2,6 +2,7 @@
 #include "core/wordlists.h"
 #include "generators/columnobject.h"
 #include "generators/loremipsum.h"
+#include "tests/support/columnvalues.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/wordlistsandbox.h"
@@ -65,7 +66,7 @@ TEST_F(LoremIpsumTest, ReleaseDestroysBothWidgets) {
 
 TEST_F(LoremIpsumTest, ANewColumnGivesTheEmptyTextButStillReadsTheList) {
     ScriptedRandomSource random;
-    EXPECT_EQ(column.getContent(), "");
+    EXPECT_EQ(test::contentOf(column, random), "");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
                                                             "Couldn't open randomwords.txt."}}));
     EXPECT_TRUE(random.maxima().empty());
@@ -74,8 +75,8 @@ TEST_F(LoremIpsumTest, ANewColumnGivesTheEmptyTextButStillReadsTheList) {
 TEST_F(LoremIpsumTest, WithoutTheFileThreeWordsAreTwoSpacesAndOneMessage) {
     typeWords("3");
     ScriptedRandomSource random;
-    EXPECT_EQ(column.getContent(), "  ");
-    EXPECT_EQ(column.getContent(), "  ");
+    EXPECT_EQ(test::contentOf(column, random), "  ");
+    EXPECT_EQ(test::contentOf(column, random), "  ");
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(random.maxima().empty());
 }
@@ -84,21 +85,21 @@ TEST_F(LoremIpsumTest, AnExportChangesNothing) {
     sandbox.write("randomwords.txt", "lorem\n");
     typeWords("2");
     ScriptedRandomSource random({0, 0, 0, 0});
-    EXPECT_EQ(column.getContent(), "lorem lorem");
+    EXPECT_EQ(test::contentOf(column, random), "lorem lorem");
     EXPECT_EQ(column.exported(), "");
     EXPECT_EQ(state().maxWordsField->text(), "2");
-    EXPECT_EQ(column.getContent(), "lorem lorem");
+    EXPECT_EQ(test::contentOf(column, random), "lorem lorem");
 }
 
 TEST_F(LoremIpsumTest, EditingTheCountChangesTheNextValue) {
     sandbox.write("randomwords.txt", "lorem\n");
     typeWords("2");
     ScriptedRandomSource random({0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(column.getContent(), "lorem lorem");
+    EXPECT_EQ(test::contentOf(column, random), "lorem lorem");
     typeWords("3");
-    EXPECT_EQ(column.getContent(), "lorem lorem lorem");
+    EXPECT_EQ(test::contentOf(column, random), "lorem lorem lorem");
     state().maxWordsField->setText("1");
-    EXPECT_EQ(column.getContent(), "lorem");
+    EXPECT_EQ(test::contentOf(column, random), "lorem");
     EXPECT_EQ(random.remaining(), 0u);
 }
 
@@ -118,7 +119,7 @@ TEST_P(LoremValueTest, GivesExactlyTheTypedNumberOfWords) {
     sandbox.write("randomwords.txt", c.words);
     typeWords(c.field);
     ScriptedRandomSource random(c.answers);
-    EXPECT_EQ(column.getContent(), c.value);
+    EXPECT_EQ(test::contentOf(column, random), c.value);
     EXPECT_EQ(random.maxima(), c.maxima);
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -148,7 +149,7 @@ TEST_F(LoremIpsumTest, AHugeTypedCountIsRefusedBeforeBuilding) {
     sandbox.write("randomwords.txt", std::string(100, 'x'));
     typeWords("2147483647");
     ScriptedRandomSource random;
-    EXPECT_THROW(column.getContent(), std::bad_alloc);
+    EXPECT_THROW(test::contentOf(column, random), std::bad_alloc);
     EXPECT_TRUE(random.maxima().empty());
 }
 

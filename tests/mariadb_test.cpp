@@ -3,13 +3,13 @@
 #include "columns/typetable.h"
 #include "core/usernames.h"
 #include "core/wordlists.h"
-#include "export/writers.h"
 #include "generators/countergenerators.h"
 #include "generators/loremipsum.h"
 #include "generators/rangegenerators.h"
 #include "tests/support/mariadbserver.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
+#include "tests/support/tabletext.h"
 #include "tests/support/wordlistsandbox.h"
 #include "tests/support/xmlreader.h"
 
@@ -65,7 +65,7 @@ TEST_F(MariaDbLoadTest, HostileNamesAndValuesArriveByteForByte) {
             seq INT AUTO_INCREMENT PRIMARY KEY,
             `it's` TEXT, `back\slash` TEXT, `tick``tick` TEXT, `two words` TEXT, `Größe` TEXT
         ) CHARACTER SET utf8mb4)sql");
-    server.load("export_test", buildSql(table));
+    server.load("export_test", test::wholeSql(table));
 
     const std::string stored = server.query("export_test", R"sql(
         SELECT HEX(`it's`), HEX(`back\slash`), HEX(`tick``tick`), HEX(`two words`), HEX(`Größe`)
@@ -89,7 +89,7 @@ TEST_F(MariaDbLoadTest, EveryRowOfRandomPricesArrivesWithinItsBounds) {
     auto& server = mariaDbServer();
     server.query({}, "CREATE DATABASE prices");
     server.query("prices", "CREATE TABLE mytable (`Column 1` DECIMAL(10,2), label TEXT)");
-    server.load("prices", buildSql(table));
+    server.load("prices", test::wholeSql(table));
 
     EXPECT_EQ(server.query("prices", "SELECT COUNT(*), MIN(`Column 1`) >= 1.5, "
                                      "MAX(`Column 1`) <= 99.99, SUM(label = 'v') FROM mytable"),
@@ -138,7 +138,7 @@ TEST(MariaDbKeysTest, ManyRowsOfTheUsualMixLoadIntoATableWithUniqueUserNames) {
             CHECK (CHAR_LENGTH(user) > 0)
         ) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci)sql");
     // One transaction: the rows load in seconds, not minutes, and all or none of them do.
-    server.load("keyed", "SET autocommit=0;\n" + buildSql(table) + "COMMIT;\n");
+    server.load("keyed", "SET autocommit=0;\n" + test::wholeSql(table) + "COMMIT;\n");
 
     EXPECT_EQ(server.query("keyed", "SELECT COUNT(*), COUNT(DISTINCT user), MIN(id), MAX(id) "
                                     "FROM mytable"),
@@ -168,7 +168,7 @@ TEST(MariaDbWordListTest, ALatin1ListLoadsWholeAndTheXmlHoldsTheSameWords) {
     auto& server = mariaDbServer();
     server.query({}, "CREATE DATABASE latin1_list");
     server.query("latin1_list", "CREATE TABLE mytable (city VARCHAR(100)) CHARACTER SET utf8mb4");
-    server.load("latin1_list", buildSql(table));
+    server.load("latin1_list", test::wholeSql(table));
     std::istringstream stored(server.query("latin1_list", "SELECT HEX(city) FROM mytable"));
     std::multiset<std::string> sqlValues;
     for (std::string line; std::getline(stored, line);)
@@ -181,7 +181,7 @@ TEST(MariaDbWordListTest, ALatin1ListLoadsWholeAndTheXmlHoldsTheSameWords) {
     EXPECT_EQ(std::set<std::string>(sqlValues.begin(), sqlValues.end()), repairedHex);
 
     std::multiset<std::string> xmlValues;
-    for (const test::XmlElement& element : test::readXml(buildXml(table)).elements) {
+    for (const test::XmlElement& element : test::readXml(test::wholeXml(table)).elements) {
         for (const auto& [name, value] : element.attributes)
             xmlValues.insert(value);
     }

@@ -3,7 +3,7 @@
 // held text that outgrows its estimate is moved to its larger room, not copied, so that it is never
 // held twice.
 #include "core/memorybudget.h"
-#include "export/rowsink.h"
+#include "engine/rowsink.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "columns/typetable.h"
 #include "generators/columnobject.h"
 #include "generators/rangegenerators.h"
+#include "tests/support/columnvalues.h"
 #include "tests/support/makervalues.h"
 #include "tests/support/scriptedrandom.h"
 
@@ -55,8 +56,8 @@ TEST_P(RangeGeneratorTest, ReleaseDestroysEveryWidget) {
 TEST_P(RangeGeneratorTest, UntouchedFieldsYieldZero) {
     ScriptedRandomSource random({0, 0});
     const std::string zero = GetParam() == numberRange ? "0" : "0.00";
-    EXPECT_EQ(column.getContent(), zero);
-    EXPECT_EQ(column.getContent(), zero);
+    EXPECT_EQ(test::contentOf(column, random), zero);
+    EXPECT_EQ(test::contentOf(column, random), zero);
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 0}));
 }
 
@@ -97,7 +98,7 @@ TEST_P(TypedRangeTest, ReadsTheTypedBoundsForEveryValue) {
     ScriptedRandomSource random(c.answers);
     std::vector<std::string> values;
     for (std::size_t i = 0; i < c.answers.size(); ++i)
-        values.push_back(column.getContent());
+        values.push_back(test::contentOf(column, random));
     EXPECT_EQ(values, c.values);
     EXPECT_EQ(random.maxima(), c.maxima);
 }
@@ -177,10 +178,10 @@ TEST_F(RangeGenerator, AMakerKeepsTheBoundsItWasMadeWith) {
 TEST_F(RangeGenerator, EditingABoundChangesTheNextValue) {
     typeBounds("1", "1");
     ScriptedRandomSource random({0, 0});
-    EXPECT_EQ(column.getContent(), "1");
+    EXPECT_EQ(test::contentOf(column, random), "1");
     column.exported();
     QTest::keyClicks(state().toField, "0");
-    EXPECT_EQ(column.getContent(), "1");
+    EXPECT_EQ(test::contentOf(column, random), "1");
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 9}));
 }
 

@@ -1,13 +1,16 @@
-// The row engine on its own: rows made by worker threads from plain value makers, no widgets.
+// The row engine on its own: rows made by worker threads from plain value makers, no widgets; and
+// the SQL and XML texts of export jobs.
 #include "core/exportprogress.h"
 #include "core/memorybudget.h"
 #include "core/random.h"
 #include "core/rowformat.h"
 #include "core/valuemakers.h"
 #include "core/wordlists.h"
-#include "export/rowengine.h"
-#include "export/rowsink.h"
-#include "export/threadstart.h"
+#include "engine/rowengine.h"
+#include "engine/rowsink.h"
+#include "engine/threadstart.h"
+#include "engine/writers.h"
+#include "tests/support/wholetext.h"
 
 #include <atomic>
 #include <new>
@@ -217,23 +220,84 @@ TEST(RowEngine, CancelEndsTheBuildAlsoInsideOneEndlessValue) {
     EXPECT_EQ(sink.text, "");
 }
 
-// A source installed for tests serves every draw, from one worker, in row order.
-TEST(RowEngine, AnInstalledSourceServesEveryDrawInRowOrder) {
-    class Counting final : public RandomSource {
-    public:
-        std::uint64_t draw(std::uint64_t) override { return next++; }
-        std::uint64_t next = 0;
-    } counting;
-    const ScopedRandomSource installed(counting);
-    class Drawing final : public ValueMaker {
-    public:
-        void append(std::string& out, std::int64_t, const MakeContext& context) const override {
-            out += std::to_string(context.random.uniform(1000000));
+// A job of one column of each kind of value (quoted and plain ones, counters and word lists),
+// seeded.
+ExportJob seededJob(ExportFormat format, const WordList& words) {
+    ExportJob job;
+    job.tableName = "t";
+    job.columnNames = {"range", "price", "counter", "text", "lorem", "pick", "email", "name"};
+    job.makers.push_back(numberRangeMaker(-1000, 1000));
+    job.makers.push_back(randomPriceMaker(-1.5, 99.99));
+    job.makers.push_back(counterMaker(2147483000, 1));
+    job.makers.push_back(fixedTextMaker("fixed 'text'"));
+    job.makers.push_back(loremIpsumMaker(words, 7));
+    job.makers.push_back(wordPickMaker(words));
+    job.makers.push_back(emailMaker(words, words));
+    job.makers.push_back(randomGenderNameMaker(words, words));
+    job.rowCount = 3000;
+    job.format = format;
+    job.seed = 20261212;
+    return job;
+}
+
+class JobShapeTest : public ::testing::TestWithParam<ExportFormat> {};
+
+// With one seed, the job's text is the same for 1, 2 and 7 workers, for blocks that cut the rows
+// anywhere; another seed gives another text.
+TEST_P(JobShapeTest, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
+    const WordList words = parseWordList("one\n\xC3\x84<&'\\\"\nthree\n");
+    ExportJob job = seededJob(GetParam(), words);
+    const auto whole = [&job] {
+        return job.format == ExportFormat::Sql ? test::wholeSql(job) : test::wholeXml(job);
+    };
+    for (const std::int32_t blockRows : {1, 7, 1000, 2048}) {
+        job.blockRows = blockRows;
+        job.workers = 1;
+        const std::string one = whole();
+        for (const unsigned workers : {2u, 7u}) {
+            job.workers = workers;
+            ASSERT_EQ(whole(), one) << workers << " workers, blocks of " << blockRows;
         }
-        std::size_t widestValueBytes() const override { return 7; }
-    } drawing;
-    const Build built = build({&drawing}, 5, {4, 1, 1}, 3);
-    EXPECT_EQ(built.text, "[<0>\n<1>\n<2>\n<3>\n<4>\n]");
+        EXPECT_NE(one.find("2147483647"), std::string::npos) << "the counter wraps around";
+        job.seed = 20261213;
+        EXPECT_NE(whole(), one) << "another seed, blocks of " << blockRows;
+        job.seed = 20261212;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, JobShapeTest,
+                         ::testing::Values(ExportFormat::Sql, ExportFormat::Xml));
+
+// The seed of block number block's stream: splitmix64's finaliser over the job's seed plus
+// block + 1 times its increment, written out here so that a given seed keeps giving the same bytes.
+std::uint64_t expectedBlockSeed(std::uint64_t seed, std::int64_t block) {
+    std::uint64_t x = seed + 0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(block + 1);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+TEST(ExportJobs, EveryBlockDrawsFromAStreamOfItsNumberAndTheSeed) {
+    ExportJob job;
+    job.tableName = "t";
+    job.columnNames = {"n"};
+    job.makers.push_back(numberRangeMaker(0, 999999));
+    job.rowCount = 5;
+    job.format = ExportFormat::Xml;
+    job.seed = 42;
+    job.blockRows = 2;
+    job.workers = 2;
+    const std::atomic<bool> running{false};
+    std::string expected = "<t>";
+    std::optional<SystemRandomSource> block;
+    for (std::int64_t row = 0; row < job.rowCount; ++row) {
+        if (row % job.blockRows == 0)
+            block.emplace(expectedBlockSeed(job.seed, row / job.blockRows));
+        expected += "<line n=\"";
+        job.makers[0]->append(expected, row, {*block, running});
+        expected += "\" />";
+    }
+    EXPECT_EQ(test::wholeXml(job), expected + "</t>");
 }
 
 // A drawn number, said to be as wide as widest and to need no quoting.
@@ -313,9 +377,9 @@ TEST(RowEngineMemory, ARowWiderThanTheMemoryIsRefusedBeforeAnyByte) {
     RecordingSink sink;
     const RowFormat format = lineFormat(makers.size());
     bool finished = false;
-    EXPECT_THROW(RowEngine({makers, 2, format, sink, [&finished] { finished = true; }, 1 << 16},
-                           {1, 1, 1}),
-                 std::bad_alloc);
+    EXPECT_THROW(
+        RowEngine({makers, 2, format, sink, [&finished] { finished = true; }, 1 << 16}, {1, 1, 1}),
+        std::bad_alloc);
     expectNothingDelivered(sink, finished);
 }
 

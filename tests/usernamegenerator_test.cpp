@@ -2,10 +2,11 @@
 #include "columns/columntable.h"
 #include "columns/typetable.h"
 #include "core/usernames.h"
-#include "export/writers.h"
 #include "generators/columnobject.h"
 #include "generators/usernamegenerator.h"
+#include "tests/support/columnvalues.h"
 #include "tests/support/scriptedrandom.h"
+#include "tests/support/tabletext.h"
 #include "tests/support/usernamefixture.h"
 #include "tests/support/xmlreader.h"
 
@@ -30,13 +31,13 @@ TEST_F(UsernameTest, TwoColumnsShareTheRegistryAcrossExports) {
     ColumnObject first(standardTypes(), nullptr, 265, 0, username);
     ColumnObject second(standardTypes(), nullptr, 265, 25, username);
     ScriptedRandomSource random({0, 0, 1, 2, 0, 0, 3, 4});
-    EXPECT_EQ(first.getContent(), "Tombo");
+    EXPECT_EQ(test::contentOf(first, random), "Tombo");
     EXPECT_EQ(first.exported(), "");
-    EXPECT_EQ(second.getContent(), "Gomi");
+    EXPECT_EQ(test::contentOf(second, random), "Gomi");
     second.exported();
     // The other column's name of the earlier export is avoided: tombo is rejected.
     random.script({0, 0, 1, 2, 0, 5, 6});
-    EXPECT_EQ(second.getContent(), "Hontim");
+    EXPECT_EQ(test::contentOf(second, random), "Hontim");
     EXPECT_EQ(random.remaining(), 0u);
     EXPECT_EQ(usernameRegistry().size(), 3u);
 }
@@ -84,7 +85,7 @@ TEST_F(UsernameTest, TwoColumnsOverTwoExportsNeverRepeatAName) {
     std::unordered_set<std::string> names;
     std::size_t values = 0;
     for (int run = 0; run < 2; ++run) {
-        for (const auto& line : test::readXml(buildXml(table)).elements) {
+        for (const auto& line : test::readXml(test::wholeXml(table)).elements) {
             for (const auto& [column, name] : line.attributes) {
                 ++values;
                 ASSERT_NE(name.find_first_not_of('_'), std::string::npos) << "no letter";

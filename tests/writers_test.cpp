@@ -1,15 +1,16 @@
-// buildSql and buildXml of a real column table whose columns give scripted values.
+// buildSql and buildXml of the jobs of a real column table whose columns give scripted values.
 #include "columns/columntable.h"
 #include "columns/typetable.h"
 #include "core/sqltext.h"
-#include "export/rowengine.h"
-#include "export/rowsink.h"
-#include "export/writers.h"
+#include "engine/rowengine.h"
+#include "engine/rowsink.h"
+#include "engine/writers.h"
 #include "generators/countergenerators.h"
 #include "generators/loremipsum.h"
 #include "generators/rangegenerators.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
+#include "tests/support/tabletext.h"
 #include "tests/support/wordlistsandbox.h"
 #include "tests/support/xmlreader.h"
 
@@ -29,6 +30,8 @@ using test::ProtocolEntry;
 using test::protocolLog;
 using test::scriptColumns;
 using test::scripted;
+using test::wholeSql;
+using test::wholeXml;
 
 enum class Writer { Sql, Xml };
 
@@ -42,7 +45,7 @@ protected:
         table.tableNameField()->setText(QString::fromStdString(name));
     }
     std::string build(Writer writer) {
-        return writer == Writer::Sql ? buildSql(table) : buildXml(table);
+        return writer == Writer::Sql ? wholeSql(table) : wholeXml(table);
     }
     const ColumnObject* column(std::size_t i) { return table.rows().at(i)->column.get(); }
     std::vector<ProtocolEntry> exportMessages() {
@@ -63,7 +66,7 @@ TEST_F(WriterTest, SqlOfTwoRowsIsExactlyTwoStatements) {
     addColumns({"id", "name"});
     scriptColumns(table, {{"1", "2"}, {"Tom", "Bo"}});
     setQuantity("2");
-    EXPECT_EQ(buildSql(table), "INSERT `mytable` (`id`,`name`) VALUES('1','Tom'); \r\n"
+    EXPECT_EQ(wholeSql(table), "INSERT `mytable` (`id`,`name`) VALUES('1','Tom'); \r\n"
                                "INSERT `mytable` (`id`,`name`) VALUES('2','Bo'); \r\n");
 }
 
@@ -71,7 +74,7 @@ TEST_F(WriterTest, XmlOfTwoRowsIsExactlyOneLine) {
     addColumns({"Column 1", "Column 2"});
     scriptColumns(table, {{"1", "2"}, {"Tom", "Bo"}});
     setQuantity("2");
-    EXPECT_EQ(buildXml(table),
+    EXPECT_EQ(wholeXml(table),
               "<mytable><line Column1=\"1\" Column2=\"Tom\" /><line Column1=\"2\" Column2=\"Bo\" "
               "/></mytable>");
 }
@@ -79,24 +82,24 @@ TEST_F(WriterTest, XmlOfTwoRowsIsExactlyOneLine) {
 TEST_F(WriterTest, WithoutColumnsEveryRowKeepsItsFrame) {
     setTableName("");
     setQuantity("2");
-    EXPECT_EQ(buildSql(table), "INSERT `` () VALUES(); \r\nINSERT `` () VALUES(); \r\n");
-    EXPECT_EQ(buildXml(table), "<_><line /><line /></_>");
+    EXPECT_EQ(wholeSql(table), "INSERT `` () VALUES(); \r\nINSERT `` () VALUES(); \r\n");
+    EXPECT_EQ(wholeXml(table), "<_><line /><line /></_>");
 }
 
 TEST_F(WriterTest, NamesAreQuotedOrCleanedOncePerExport) {
     addColumns({"it's `x`", "1st", "a b", "ab"});
     setTableName("my `table`-2");
     setQuantity("1");
-    EXPECT_EQ(buildSql(table), "INSERT `my ``table``-2` (`it's ``x```,`1st`,`a b`,`ab`) "
+    EXPECT_EQ(wholeSql(table), "INSERT `my ``table``-2` (`it's ``x```,`1st`,`a b`,`ab`) "
                                "VALUES('v','v','v','v'); \r\n");
-    EXPECT_EQ(buildXml(table),
+    EXPECT_EQ(wholeXml(table),
               "<mytable2><line itsx=\"v\" _1st=\"v\" ab=\"v\" ab_2=\"v\" /></mytable2>");
 }
 
 class RowCountTest : public WriterTest,
                      public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
-TEST_P(RowCountTest, QuantityGivesTheRowsAndEveryColumnOneExportedAfterThem) {
+TEST_P(RowCountTest, QuantityGivesTheRowsFromMakersMadeOnlyWhereThereIsARow) {
     const auto [quantity, rows] = GetParam();
     addColumns({"a", "b"});
     setQuantity(quantity);
@@ -104,12 +107,11 @@ TEST_P(RowCountTest, QuantityGivesTheRowsAndEveryColumnOneExportedAfterThem) {
         protocolLog().clear();
         const std::string text = build(writer);
 
-        // The rows come from the columns' value makers, made only where there is a row.
+        // The rows come from the columns' value makers, made only where there is a row; the
+        // export command, not the build, tells the columns that the export ended.
         std::vector<ProtocolEntry> expected;
         if (rows > 0)
             expected = {{column(0), "valueMaker"}, {column(1), "valueMaker"}};
-        expected.push_back({column(0), "exported"});
-        expected.push_back({column(1), "exported"});
         EXPECT_EQ(exportMessages(), expected) << quantity;
         if (writer == Writer::Sql) {
             std::string statements;
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Quantities, RowCountTest,
                                            std::pair{"-3", 0}, std::pair{"4294967298", 2},
                                            std::pair{"2147483648", 0}));
 
-TEST_F(WriterTest, AFailingValueStillEndsTheExportForEveryColumnOnce) {
+TEST_F(WriterTest, AFailingValueEndsTheBuildWithItsFailure) {
     addColumns({"a", "b", "c"});
     setQuantity("5");
     scripted(*table.rows()[1]).failAt = 2;
@@ -141,10 +143,7 @@ TEST_F(WriterTest, AFailingValueStillEndsTheExportForEveryColumnOnce) {
         EXPECT_THROW(build(writer), std::bad_alloc);
         EXPECT_EQ(exportMessages(), (std::vector<ProtocolEntry>{{column(0), "valueMaker"},
                                                                 {column(1), "valueMaker"},
-                                                                {column(2), "valueMaker"},
-                                                                {column(0), "exported"},
-                                                                {column(1), "exported"},
-                                                                {column(2), "exported"}}));
+                                                                {column(2), "valueMaker"}}));
     }
 }
 
@@ -206,8 +205,11 @@ TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
     for (const std::int32_t blockRows : {1, 7, 1000, 2048}) {
         std::string one;
         for (const unsigned workers : {1u, 2u, 7u}) {
-            const ScopedBuildShape shape({workers, blockRows, 20261212});
-            const std::string sql = buildSql(table);
+            ExportJob job = table.exportJob(ExportFormat::Sql);
+            job.seed = 20261212;
+            job.workers = workers;
+            job.blockRows = blockRows;
+            const std::string sql = test::wholeSql(job);
             if (workers == 1)
                 one = sql;
             ASSERT_EQ(sql, one) << workers << " workers, blocks of " << blockRows;
@@ -235,7 +237,7 @@ TEST(Writers, WordsThatNeedQuotingAreQuotedInBothFormats) {
     table.quantityField()->setText("3");
     const std::vector<std::string> values = {word, word + "@" + word, word};
 
-    const test::XmlDocument parsed = test::readXml(buildXml(table));
+    const test::XmlDocument parsed = test::readXml(wholeXml(table));
     ASSERT_EQ(parsed.elements.size(), 3u);
     for (const auto& element : parsed.elements) {
         ASSERT_EQ(element.attributes.size(), values.size());
@@ -247,7 +249,7 @@ TEST(Writers, WordsThatNeedQuotingAreQuotedInBothFormats) {
         row += i == 0 ? "" : ",";
         appendSqlString(row, values[i]);
     }
-    const std::string sql = buildSql(table);
+    const std::string sql = wholeSql(table);
     std::size_t rows = 0;
     for (std::size_t at = sql.find(row); at != std::string::npos; at = sql.find(row, at + 1))
         ++rows;
@@ -268,7 +270,7 @@ TEST_F(WriterTest, HostileNamesAndValuesGiveAWellFormedDocumentThatReadsBackTheV
     setTableName("9 lives <&> \"table\"");
     setQuantity("4");
 
-    const test::XmlDocument parsed = test::readXml(buildXml(table));
+    const test::XmlDocument parsed = test::readXml(wholeXml(table));
 
     EXPECT_EQ(parsed.root, "_9livestable");
     const std::vector<std::string> names = {"ab", "ab_2", "_1st", "GreCo", "xy"};
@@ -294,7 +296,7 @@ TEST_F(WriterTest, AColumnNamedXmlnsStaysAnAttributeForANamespaceAwareParser) {
     setTableName("xmlns");
     setQuantity("1");
 
-    const test::XmlDocument parsed = test::readXml(buildXml(table));
+    const test::XmlDocument parsed = test::readXml(wholeXml(table));
 
     EXPECT_EQ(parsed.root, "_xmlns");
     ASSERT_EQ(parsed.elements.size(), 1u);
@@ -351,10 +353,9 @@ protected:
     RecordingSink streamed() {
         restartScripts();
         RecordingSink sink;
-        if (GetParam().writer == Writer::Sql)
-            writeSql(table, sink, nullptr, {}, GetParam().chunkSize);
-        else
-            writeXml(table, sink, nullptr, {}, GetParam().chunkSize);
+        const auto format =
+            GetParam().writer == Writer::Sql ? ExportFormat::Sql : ExportFormat::Xml;
+        buildExport(table.exportJob(format), sink, nullptr, {}, GetParam().chunkSize);
         return sink;
     }
 };
@@ -409,7 +410,7 @@ protected:
     RecordingSink xmlOf(const char* rows) {
         setQuantity(rows);
         RecordingSink sink;
-        writeXml(table, sink, nullptr, {}, 1 << 20);
+        buildXml(table.exportJob(ExportFormat::Xml), sink, nullptr, {}, 1 << 20);
         return sink;
     }
 };
@@ -443,7 +444,7 @@ TEST_F(WriterTest, ARowCountOfZeroTellsTheSinkNoEstimateAndStillEndsTheText) {
     addColumns({"id"});
     setQuantity("0");
     RecordingSink sink;
-    writeXml(table, sink, nullptr, {}, 4);
+    buildXml(table.exportJob(ExportFormat::Xml), sink, nullptr, {}, 4);
     EXPECT_TRUE(sink.estimates.empty());
     EXPECT_EQ(sink.text(), "<mytable></mytable>");
 }

@@ -9,7 +9,7 @@
 namespace rowsmith::test {
 
 // Answers draws from a script and records the maximum of every draw, so that tests check both
-// the values produced and the exact draws requested. Installs itself for its lifetime.
+// the values produced and the exact draws requested. Hand it to a maker in a MakeContext.
 class ScriptedRandomSource final : public RandomSource {
 public:
     explicit ScriptedRandomSource(std::vector<std::uint64_t> answers = {});
@@ -24,7 +24,6 @@ public:
 private:
     std::deque<std::uint64_t> answers_;
     std::vector<std::uint64_t> maxima_;
-    ScopedRandomSource installed_{*this};
 };
 
 } // namespace rowsmith::test

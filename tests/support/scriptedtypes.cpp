@@ -1,6 +1,7 @@
 #include "tests/support/scriptedtypes.h"
 
 #include "columns/typetable.h"
+#include "core/usernames.h"
 
 #include <algorithm>
 #include <new>
@@ -12,6 +13,12 @@ namespace rowsmith::test {
 
 namespace {
 
+[[noreturn]] void fail(ScriptedFailure failure) {
+    if (failure == ScriptedFailure::usernamesExhausted)
+        throw UsernamesExhausted();
+    throw std::bad_alloc();
+}
+
 std::string scriptedGenerator(ColumnObject& column, std::string_view message) {
     protocolLog().push_back({&column, std::string(message)});
     if (message == message::ctor) {
@@ -22,7 +29,7 @@ std::string scriptedGenerator(ColumnObject& column, std::string_view message) {
         auto& state = column.state<ScriptedColumn>();
         const std::size_t number = state.handedOut++;
         if (number == state.failAt)
-            throw std::bad_alloc();
+            fail(state.failure);
         return state.values[number % state.values.size()];
     }
     return {};
@@ -30,12 +37,12 @@ std::string scriptedGenerator(ColumnObject& column, std::string_view message) {
 
 class ScriptedMaker final : public ValueMaker {
 public:
-    ScriptedMaker(std::vector<std::string> values, std::size_t failAt)
-        : values_(std::move(values)), failAt_(failAt) {}
+    ScriptedMaker(std::vector<std::string> values, std::size_t failAt, ScriptedFailure failure)
+        : values_(std::move(values)), failAt_(failAt), failure_(failure) {}
     void append(std::string& out, std::int64_t row, const MakeContext&) const override {
         const auto number = static_cast<std::size_t>(row);
         if (number == failAt_)
-            throw std::bad_alloc();
+            fail(failure_);
         out += values_[number % values_.size()];
     }
     std::size_t widestValueBytes() const override {
@@ -45,12 +52,13 @@ public:
 private:
     const std::vector<std::string> values_;
     const std::size_t failAt_;
+    const ScriptedFailure failure_;
 };
 
 ValueMakerPtr scriptedMakerFactory(ColumnObject& column) {
     protocolLog().push_back({&column, "valueMaker"});
     const auto& state = column.state<ScriptedColumn>();
-    return std::make_unique<const ScriptedMaker>(state.values, state.failAt);
+    return std::make_unique<const ScriptedMaker>(state.values, state.failAt, state.failure);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "export/filewriter.h"
+#include "engine/filewriter.h"
 
 #include <algorithm>
 #include <cerrno>

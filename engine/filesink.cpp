@@ -1,9 +1,9 @@
-#include "export/filesink.h"
+#include "engine/filesink.h"
 
 #include "core/exportprogress.h"
 #include "core/filedescriptor.h"
-#include "export/filewriter.h"
-#include "export/threadstart.h"
+#include "engine/filewriter.h"
+#include "engine/threadstart.h"
 
 #include <algorithm>
 #include <cerrno>

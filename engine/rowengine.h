@@ -21,7 +21,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -32,28 +31,11 @@ namespace rowsmith {
 class RandomSource;
 class RowSink;
 
-// How a build is cut up and seeded.
+// How a build is cut up and seeded: workers 0 starts one per core.
 struct BuildShape {
     unsigned workers;
     std::int32_t blockRows;
     std::uint64_t seed;
-};
-
-// As many workers as the machine has cores, blocks of a few thousand rows, a seed that differs from
-// run to run; or what a ScopedBuildShape sets.
-BuildShape buildShape();
-
-// For tests: builds take this shape while the object lives. A random source installed with
-// ScopedRandomSource is used by one worker for every block instead, in row order.
-class ScopedBuildShape final {
-public:
-    explicit ScopedBuildShape(BuildShape shape);
-    ~ScopedBuildShape();
-    ScopedBuildShape(const ScopedBuildShape&) = delete;
-    ScopedBuildShape& operator=(const ScopedBuildShape&) = delete;
-
-private:
-    std::optional<BuildShape> previous_;
 };
 
 // The size of the chunks the text goes to its sink in: large enough that handing one on costs
@@ -98,8 +80,8 @@ private:
 
     std::uint64_t widestRowBytes() const;
     unsigned workersThatFit(unsigned wanted) const;
-    void startWorkers(unsigned wanted, RandomSource* shared);
-    void work(RandomSource* shared);
+    void startWorkers(unsigned wanted);
+    void work();
     void makeBlock(std::int64_t index, std::string& text, RandomSource& random,
                    std::string& scratch);
     void makeRow(std::string& out, std::int64_t row, const MakeContext& context,

@@ -1,9 +1,9 @@
-#include "export/rowengine.h"
+#include "engine/rowengine.h"
 
 #include "core/memorybudget.h"
 #include "core/random.h"
-#include "export/rowsink.h"
-#include "export/threadstart.h"
+#include "engine/rowsink.h"
+#include "engine/threadstart.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +16,6 @@ namespace rowsmith {
 
 namespace {
 
-constexpr std::int32_t defaultBlockRows = 1024;
 // A block whose text grows past this many chunks streams into the sink as it goes, so that a block
 // of wide rows or huge values takes no more memory than that.
 constexpr std::size_t blockTextChunks = 8;
@@ -32,18 +31,10 @@ constexpr std::uint64_t quotedBytesPerByte = 7;
 // Rows this small on every worker together cannot exhaust memory: they skip the memory check.
 constexpr std::uint64_t memoryCheckFrom = std::uint64_t{1} << 20;
 
-std::optional<BuildShape>& shapeOverride() {
-    static std::optional<BuildShape> shape;
-    return shape;
-}
-
-// A seed of its own for every block: the finaliser of splitmix64 over the run's seed and the
-// block's number.
+// A seed of its own for every block: splitmix64's output number block + 1 from the run's seed.
 std::uint64_t blockSeed(std::uint64_t seed, std::int64_t block) {
-    std::uint64_t x = seed + 0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(block + 1);
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
-    return x ^ (x >> 31);
+    std::uint64_t state = seed + splitMix64Increment * static_cast<std::uint64_t>(block);
+    return splitMix64(state);
 }
 
 // The format's text around the values of a row, joined where two pieces meet between two values:
@@ -67,11 +58,6 @@ std::vector<char> quotedColumns(const BuildOrder& order) {
     for (const ValueMaker* maker : order.makers)
         quoted.push_back(!maker->valuesArePlain(order.format.isPlainValue));
     return quoted;
-}
-
-std::uint64_t timeVaryingSeed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
 // Gathers the text and hands it on to the sink in chunks of exactly chunkSize bytes. A text
@@ -129,20 +115,6 @@ private:
 };
 
 } // namespace
-
-BuildShape buildShape() {
-    if (shapeOverride())
-        return *shapeOverride();
-    return {std::max(1u, std::thread::hardware_concurrency()), defaultBlockRows, timeVaryingSeed()};
-}
-
-ScopedBuildShape::ScopedBuildShape(BuildShape shape) : previous_(shapeOverride()) {
-    shapeOverride() = shape;
-}
-
-ScopedBuildShape::~ScopedBuildShape() {
-    shapeOverride() = previous_;
-}
 
 // Puts the blocks into the sink in row order. Every call that touches the sink holds the lock, so
 // the text goes in one piece at a time, from whichever worker has the next one.
@@ -239,11 +211,11 @@ private:
 RowEngine::RowEngine(const BuildOrder& order, BuildShape shape)
     : order_(order), pieces_(rowPieces(order.format)), quoted_(quotedColumns(order)), shape_(shape),
       blockCount_(order.rowCount <= 0 ? 0 : (order.rowCount - 1) / shape.blockRows + 1) {
-    RandomSource* installed = detail::currentSource;
-    const unsigned workers = workersThatFit(installed ? 1 : std::max(1u, shape.workers));
+    const unsigned wanted = shape.workers > 0 ? shape.workers : std::thread::hardware_concurrency();
+    const unsigned workers = workersThatFit(std::max(1u, wanted));
     delivery_ = std::make_unique<Delivery>(order_, blockCount_, 2 * std::size_t{workers}, stop_);
     order_.sink.watchStop(stop_);
-    startWorkers(workers, installed);
+    startWorkers(workers);
 }
 
 // The most bytes one row can take while it is made: every value at its widest, a quoted one with
@@ -274,12 +246,12 @@ unsigned RowEngine::workersThatFit(unsigned wanted) const {
 
 // Fewer workers than wanted make the same text, since every block has a random source of its own;
 // the workers that did start are kept when the system starts no more.
-void RowEngine::startWorkers(unsigned wanted, RandomSource* shared) {
+void RowEngine::startWorkers(unsigned wanted) {
     running_ = wanted;
     workers_.reserve(wanted);
     try {
         for (unsigned i = 0; i < wanted; ++i)
-            workers_.push_back(startThread([this, shared] { work(shared); }));
+            workers_.push_back(startThread([this] { work(); }));
     } catch (...) {
         {
             const std::lock_guard lock(mutex_);
@@ -348,7 +320,7 @@ void RowEngine::workerEnded() {
     ended_.notify_all();
 }
 
-void RowEngine::work(RandomSource* shared) {
+void RowEngine::work() {
     // Below the GUI thread, so that its event loop runs whenever it has something to do, also
     // while the workers keep every core busy.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), workerNiceness);
@@ -359,12 +331,8 @@ void RowEngine::work(RandomSource* shared) {
             const std::int64_t index = nextBlock_.fetch_add(1);
             if (index >= blockCount_ || !delivery_->waitForRoom(index))
                 break;
-            if (shared) {
-                makeBlock(index, text, *shared, scratch);
-            } else {
-                SystemRandomSource random(blockSeed(shape_.seed, index));
-                makeBlock(index, text, random, scratch);
-            }
+            SystemRandomSource random(blockSeed(shape_.seed, index));
+            makeBlock(index, text, random, scratch);
             delivery_->finished(index, text);
         }
         if (stop_.load())

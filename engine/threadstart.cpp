@@ -1,4 +1,4 @@
-#include "export/threadstart.h"
+#include "engine/threadstart.h"
 
 #include <cerrno>
 #include <system_error>

@@ -2,7 +2,7 @@
 
 // The file target of an export, written while the text is built.
 
-#include "export/rowsink.h"
+#include "engine/rowsink.h"
 
 #include <atomic>
 #include <chrono>
