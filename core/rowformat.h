@@ -4,7 +4,6 @@
 // pieces and in how a value is quoted; one row engine builds both.
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +25,5 @@ struct RowFormat {
     // made only of plain pieces is plain.
     bool (*isPlainValue)(std::string_view value);
 };
-
-// Appends one row with these values, one per column.
-void appendRow(std::string& out, const RowFormat& format, std::span<const std::string> values);
 
 } // namespace rowsmith

@@ -32,15 +32,6 @@ void quoteSqlString(std::string& out, std::size_t from, std::string& scratch) {
 
 } // namespace
 
-void appendSqlString(std::string& out, std::string_view value) {
-    out += '\'';
-    if (isPlainSqlString(value))
-        out.append(value);
-    else
-        appendEdited(out, value, sqlStringEdit);
-    out += '\'';
-}
-
 void appendSqlIdentifier(std::string& out, std::string_view name) {
     out += '`';
     appendEdited(out, name, sqlIdentifierEdit);

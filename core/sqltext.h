@@ -11,10 +11,6 @@
 
 namespace rowsmith {
 
-// Appends a string literal: the value between apostrophes, with every apostrophe and every
-// backslash doubled (the server's default mode reads a backslash as an escape).
-void appendSqlString(std::string& out, std::string_view value);
-
 // Appends a quoted identifier: the name between backticks, with every backtick doubled.
 void appendSqlIdentifier(std::string& out, std::string_view name);
 

@@ -294,10 +294,6 @@ UsernameRegistry& usernameRegistry() {
     return *instance;
 }
 
-int checkAndRegister(std::string_view name) {
-    return usernameRegistry().checkAndRegister(name) ? 0 : 1;
-}
-
 void appendUsername(std::string& out, std::int32_t maxSyllables, RandomSource& random,
                     UsernameRegistry& registry) {
     // The underscore budget is drawn once per name: a rejected candidate does not restore it.

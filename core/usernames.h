@@ -111,8 +111,6 @@ private:
 
 // The registry of the whole program, shared by every "Username (Unique)" column.
 UsernameRegistry& usernameRegistry();
-// 1 when the name was registered before; otherwise registers it and answers 0.
-int checkAndRegister(std::string_view name);
 // Appends a name of 2 to maxSyllables syllable draws, with a letter, that has just been registered;
 // throws UsernamesExhausted, with nothing appended, when maxRejectedCandidates candidates in a row
 // were rejected. Rejected candidates never reach out.

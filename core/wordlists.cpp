@@ -132,12 +132,6 @@ std::optional<std::string> loadWordList(std::string_view fileName, WordList& lis
 
 } // namespace
 
-std::string WordList::getItem(int index) const {
-    if (index < 0 || index >= count())
-        return {};
-    return std::string(item(index));
-}
-
 void WordList::clear() {
     bytes_.clear();
     ends_.clear();

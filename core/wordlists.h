@@ -41,8 +41,6 @@ public:
     WordList(const WordList&) = delete;
     WordList& operator=(const WordList&) = delete;
 
-    // The word at index, or the empty text for any index outside 0 to count() - 1.
-    std::string getItem(int index) const;
     int count() const { return static_cast<int>(ends_.size()); }
     void clear();
 
@@ -54,8 +52,6 @@ public:
     }
     // Length in bytes of the longest word; 0 for an empty list.
     std::size_t longestLength() const { return longest_; }
-    // Length in bytes of all words together.
-    std::size_t totalLength() const { return bytes_.size(); }
     // Every word's bytes, back to back.
     std::string_view allBytes() const { return bytes_; }
 

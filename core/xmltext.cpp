@@ -101,13 +101,6 @@ std::vector<std::string> xmlAttributeNames(const std::vector<std::string>& colum
     return names;
 }
 
-void appendXmlAttributeValue(std::string& out, std::string_view value) {
-    if (isPlainXmlValue(value))
-        out.append(value);
-    else
-        appendEdited(out, value, xmlAttributeEdit);
-}
-
 RowFormat xmlRowFormat(std::string_view table, const std::vector<std::string>& columns) {
     RowFormat format;
     const std::string root = xmlName(table);

@@ -24,11 +24,6 @@ std::string xmlName(std::string_view name);
 // ... appended, so that no element holds an attribute twice.
 std::vector<std::string> xmlAttributeNames(const std::vector<std::string>& columnNames);
 
-// Appends a value for use between the double quotes of an attribute: &, <, >, " and tab, LF, CR
-// as references, and U+FFFD for what an XML document cannot hold (other control characters,
-// bytes that are not UTF-8, U+FFFE and U+FFFF).
-void appendXmlAttributeValue(std::string& out, std::string_view value);
-
 // The document of one export: "<table>", per row "<line ", name="value" and a blank for every
 // column,
 // "/>", and "</table>", with the names made by xmlName and xmlAttributeNames.

@@ -6,6 +6,7 @@
 #include "core/sqltext.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/sqllexer.h"
+#include "tests/support/textoracles.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const std::string& value : values) {
         text = "x";
-        rowsmith::appendSqlString(text, value);
+        rowsmith::test::appendSqlString(text, value);
         if (text[0] != 'x')
             propertyFailed(target, "appendSqlString changes what stands before it");
         expectReading("a value", text.substr(1), {{SqlTokenKind::String, value}});
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole statement.
     const rowsmith::RowFormat format = rowsmith::sqlRowFormat(table, columns);
     std::string statement = "x";
-    rowsmith::appendRow(statement, format, values);
+    rowsmith::test::appendRow(statement, format, values);
     if (statement.compare(0, 1 + format.rowStart.size(), "x" + format.rowStart) != 0)
         propertyFailed(target, "appendRow does not append the statement's start as it is: " +
                                    quoted(statement));

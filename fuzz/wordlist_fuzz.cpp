@@ -6,7 +6,6 @@
 #include "fuzz/fuzzcheck.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -146,26 +145,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t total = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const int index = static_cast<int>(i);
-        if (list.getItem(index) != expected[i] || list.item(index) != expected[i])
-            fail("word " + std::to_string(i) + " is " + quoted(list.getItem(index)) + " / " +
-                 quoted(list.item(index)) + ", expected " + quoted(expected[i]));
+        if (list.item(index) != expected[i])
+            fail("word " + std::to_string(i) + " is " + quoted(list.item(index)) + ", expected " +
+                 quoted(expected[i]));
         longest = std::max(longest, expected[i].size());
         total += expected[i].size();
-    }
-    for (const int outside : {-1, list.count(), INT_MIN, INT_MAX}) {
-        if (!list.getItem(outside).empty())
-            fail("getItem(" + std::to_string(outside) + ") is not empty");
     }
     if (list.longestLength() != longest)
         fail("longestLength() is " + std::to_string(list.longestLength()) + ", expected " +
              std::to_string(longest));
-    if (list.totalLength() != total)
-        fail("totalLength() is " + std::to_string(list.totalLength()) + ", expected " +
+    if (list.allBytes().size() != total)
+        fail("allBytes() holds " + std::to_string(list.allBytes().size()) + " bytes, expected " +
              std::to_string(total));
 
     list.clear();
-    if (list.count() != 0 || list.longestLength() != 0 || list.totalLength() != 0 ||
-        !list.getItem(0).empty())
+    if (list.count() != 0 || list.longestLength() != 0 || !list.allBytes().empty())
         fail("clear() leaves words behind");
     checkRepair(bytes);
     return 0;

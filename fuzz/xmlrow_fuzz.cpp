@@ -7,6 +7,7 @@
 // times as many runs a second as with the window's 255.
 #include "core/xmltext.h"
 #include "fuzz/fuzzcheck.h"
+#include "tests/support/textoracles.h"
 
 #include <cstdarg>
 #include <libxml/parser.h>
@@ -224,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const rowsmith::RowFormat format = rowsmith::xmlRowFormat("root", columns);
     std::string document = format.opening;
-    rowsmith::appendRow(document, format, values);
+    rowsmith::test::appendRow(document, format, values);
     document += format.closing;
     if (document.find_first_of("\r\n") != std::string::npos)
         propertyFailed(target, "the row is not on one line: " + quoted(document));

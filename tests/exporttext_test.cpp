@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 #include "core/sqltext.h"
 #include "core/xmltext.h"
+#include "tests/support/textoracles.h"
 
 #include <iterator>
 #include <random>
@@ -12,6 +13,10 @@
 
 namespace rowsmith {
 namespace {
+
+using test::appendRow;
+using test::appendSqlString;
+using test::appendXmlAttributeValue;
 
 struct Rewrite {
     std::string in;

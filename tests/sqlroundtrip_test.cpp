@@ -2,6 +2,7 @@
 // random hostile ones, and text loaded with the README's command.
 #include "core/sqltext.h"
 #include "tests/support/mariadbserver.h"
+#include "tests/support/textoracles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -160,7 +161,7 @@ std::string scriptOf(const std::vector<std::string>& values) {
     std::string script;
     for (std::size_t seq = 0; seq < values.size(); ++seq) {
         const std::string row[] = {std::to_string(seq), values[seq]};
-        appendRow(script, format, row);
+        test::appendRow(script, format, row);
     }
     return script;
 }

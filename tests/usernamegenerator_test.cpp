@@ -44,7 +44,7 @@ TEST_F(UsernameTest, TwoColumnsShareTheRegistryAcrossExports) {
 
 TEST_F(UsernameTest, OtherMessagesDoNothing) {
     ScriptedRandomSource random;
-    checkAndRegister("tombo");
+    test::checkAndRegister("tombo");
     ColumnObject column(standardTypes(), nullptr, 265, 0, username);
     EXPECT_EQ(column.exported(), "");
     EXPECT_EQ(column.move(265, 50), 0);

@@ -170,7 +170,7 @@ TEST_F(UsernameTest, MoreSyllablesThanTheGeneratorUsesMakeTheWholeName) {
               (std::vector<std::uint64_t>{2, 10, lastSlot, 1, lastSlot, 1, lastSlot, 1, lastSlot,
                                           lastSlot, lastSlot, lastSlot, lastSlot, lastSlot,
                                           lastSlot, lastSlot, lastSlot}));
-    EXPECT_EQ(checkAndRegister("bou_bierum_ranrerirorajijejoja"), 1);
+    EXPECT_EQ(test::checkAndRegister("bou_bierum_ranrerirorajijejoja"), 1);
 }
 
 TEST_F(UsernameTest, ARepeatIsDrawnAgainFromTheSyllableCount) {
@@ -187,7 +187,7 @@ TEST_F(UsernameTest, ARepeatIsDrawnAgainFromTheSyllableCount) {
 }
 
 TEST_F(UsernameTest, ARejectedCandidateDoesNotRestoreTheUnderscoreBudget) {
-    checkAndRegister("bo_tom");
+    test::checkAndRegister("bo_tom");
     // Budget 1, spent by bo_tom, which is rejected; the next candidate has no underscore draws.
     ScriptedRandomSource random({1, 0, 2, 1, 1, 0, 5, 6});
     EXPECT_EQ(makeUsername(7, random), "Hontim");
@@ -216,7 +216,7 @@ TEST_F(UsernameTest, AThousandRejectedCandidatesInARowEndTheSearch) {
     // One candidate fewer rejected, and the next one is handed out.
     std::vector<std::uint64_t> answers = candidates(maxRejectedCandidates - 1, {1, 2});
     answers.insert(answers.end(), {0, 3, 4});
-    checkAndRegister("tombo");
+    test::checkAndRegister("tombo");
     random.script(answers);
     EXPECT_EQ(makeUsername(7, random), "Gomi");
     EXPECT_EQ(random.remaining(), 0u);

@@ -1,6 +1,7 @@
 // One format test for every word list the program ships: what the build copies beside the
 // executable must be clean UTF-8 text, one entry a line, without duplicates.
 #include "core/wordlists.h"
+#include "tests/support/wordlistitems.h"
 
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,7 @@ TEST_P(ShippedWordListTest, IsCleanUtf8WithOneEntryALineAndNoDuplicates) {
     // Every line is a word for the program, in file order.
     const WordList list = parseWordList(bytes);
     ASSERT_EQ(list.count(), static_cast<int>(seen.size()));
-    EXPECT_EQ(list.getItem(0), linesOf(bytes).front());
+    EXPECT_EQ(test::itemOrEmpty(list, 0), linesOf(bytes).front());
 }
 
 TEST_P(ShippedWordListTest, TheBuildCopiedItBesideTheProgram) {

@@ -11,6 +11,7 @@
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/tabletext.h"
+#include "tests/support/textoracles.h"
 #include "tests/support/wordlistsandbox.h"
 #include "tests/support/xmlreader.h"
 
@@ -247,7 +248,7 @@ TEST(Writers, WordsThatNeedQuotingAreQuotedInBothFormats) {
     std::string row;
     for (std::size_t i = 0; i < values.size(); ++i) {
         row += i == 0 ? "" : ",";
-        appendSqlString(row, values[i]);
+        test::appendSqlString(row, values[i]);
     }
     const std::string sql = wholeSql(table);
     std::size_t rows = 0;
