@@ -1,5 +1,6 @@
-// Fuzz target "sqltext": an INSERT statement built by export/sqlwriter.h, read back with the model
-// of MariaDB's lexer in sqllexer.h, gives exactly the table name, the column names and the values.
+// Fuzz target "sqltext": an INSERT statement built with the row format of core/sqltext.h, read back
+// with the model of MariaDB's lexer in sqllexer.h, gives exactly the table name, the column names
+// and the values.
 //
 // Input: texts cut by splitFields (fuzzcheck.h): the table name, then a column name and its value
 // in turn; a last name without a value gets the empty value. At most 255 columns, as in the window.

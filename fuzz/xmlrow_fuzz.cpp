@@ -1,6 +1,6 @@
-// Fuzz target "xmlrow": a row element built by export/xmlwriter.h, parsed by libxml2 strictly and
-// namespace-aware, gives every attribute the name and the value that an independent model of the
-// documented rules expects.
+// Fuzz target "xmlrow": a row element built with the row format of core/xmltext.h, parsed by
+// libxml2 strictly and namespace-aware, gives every attribute the name and the value that an
+// independent model of the documented rules expects.
 //
 // Input: texts cut by splitFields (fuzzcheck.h): a column name and its value in turn; a last name
 // without a value gets the empty value. At most 32 columns: enough for every naming rule, and ten

@@ -5,6 +5,7 @@
 #include "core/memorybudget.h"
 #include "engine/rowsink.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,23 @@ TEST(HeldTextGrowth, PastItsEstimateIsMovedNotCopied) {
     // A copy would hold the old room and the new one at once: about 280 MiB.
     EXPECT_LT(peakResidentMebibytes() - before, 1.25 * written / mebibyte);
 #endif
+}
+
+// A held text (the clipboard's) that outgrows its first-row estimate grows in checked steps of an
+// eighth: never by doubling, which would hold up to twice the text.
+TEST(HeldText, GrowsPastItsEstimateInEighthsNotByDoubling) {
+    QByteArray text;
+    HeldTextSink<QByteArray> sink(text);
+    sink.expectBytes(800);
+    EXPECT_GE(text.capacity(), 900);
+    EXPECT_LT(text.capacity(), 1000);
+    const std::string chunk(100, 'x');
+    for (int i = 0; i < 200; ++i) {
+        sink.write(chunk);
+        const qsizetype grown = text.size() + text.size() / 8 + 100;
+        ASSERT_LE(text.capacity(), std::max<qsizetype>(grown, 900)) << "after " << i + 1;
+    }
+    EXPECT_EQ(text, QByteArray(200 * 100, 'x'));
 }
 
 TEST(MemAvailable, IsReadInBytesAndMissingWhereTheTextHasNone) {

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 
-#include <QByteArray>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -448,23 +447,6 @@ TEST_F(WriterTest, ARowCountOfZeroTellsTheSinkNoEstimateAndStillEndsTheText) {
     buildXml(table.exportJob(ExportFormat::Xml), sink, nullptr, {}, 4);
     EXPECT_TRUE(sink.estimates.empty());
     EXPECT_EQ(sink.text(), "<mytable></mytable>");
-}
-
-// A held text (the clipboard's) that outgrows its first-row estimate grows in checked steps of an
-// eighth: never by doubling, which would hold up to twice the text.
-TEST(HeldText, GrowsPastItsEstimateInEighthsNotByDoubling) {
-    QByteArray text;
-    HeldTextSink<QByteArray> sink(text);
-    sink.expectBytes(800);
-    EXPECT_GE(text.capacity(), 900);
-    EXPECT_LT(text.capacity(), 1000);
-    const std::string chunk(100, 'x');
-    for (int i = 0; i < 200; ++i) {
-        sink.write(chunk);
-        const qsizetype grown = text.size() + text.size() / 8 + 100;
-        ASSERT_LE(text.capacity(), std::max<qsizetype>(grown, 900)) << "after " << i + 1;
-    }
-    EXPECT_EQ(text, QByteArray(200 * 100, 'x'));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "engine/exportjob.h"
 
-#include <functional>
 #include <string>
 
 namespace rowsmith {
@@ -11,9 +10,6 @@ class RowSink;
 } // namespace rowsmith
 
 namespace rowsmith::test {
-
-// The whole text that write puts into its sink, held in one string.
-std::string heldText(const std::function<void(RowSink&)>& write);
 
 // The whole text of buildSql and buildXml, held in one string.
 std::string wholeSql(const ExportJob& job, ExportProgress* progress = nullptr);
