@@ -4,11 +4,13 @@
 #include "columns/typetable.h"
 #include "core/exportprogress.h"
 #include "core/usernames.h"
+#include "generators/rangegenerators.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
+#include "tests/support/tabletext.h"
 #include "tests/support/toolbarclicks.h"
 
 #include <algorithm>
@@ -256,6 +258,24 @@ TEST_F(ExportCommandTest, UsernamesThatRunOutEndTheExportWithABoxAndLeaveTheEarl
     // The columns made their makers, and they still heard that the export ended.
     EXPECT_EQ(exportMessages(),
               (std::vector<std::string>{"valueMaker", "valueMaker", "exported", "exported"}));
+}
+
+// The window's exports take the seed a test sets: a file holds exactly the text of the table's job
+// with that seed, and so does every further export.
+TEST_F(ExportCommandTest, AnExportWithASetSeedSavesTheTextOfTheJobWithThatSeed) {
+    ColumnTable& table = window.columnTable();
+    table.rows()[1]->typeList->setCurrentIndex(type::randomPrice);
+    table.rows()[1]->column->state<RangeState>().toField->setText("1000000");
+    setQuantity("3000");
+    table.setExportSeed(20261212);
+    exportTo(sql, {inFolder("first"), 0});
+    exportTo(sql, {inFolder("second"), 0});
+
+    const std::string expected = test::wholeSql(table);
+    EXPECT_EQ(readFile(inFolder("first.sql")), expected);
+    EXPECT_EQ(readFile(inFolder("second.sql")), expected);
+    table.setExportSeed(20261213);
+    EXPECT_NE(test::wholeSql(table), expected);
 }
 
 class MemoryRefusalTest : public ExportCommandTest, public ::testing::WithParamInterface<int> {};
