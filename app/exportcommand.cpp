@@ -1,5 +1,6 @@
 #include "app/exportcommand.h"
 
+#include "app/exportcontroller.h"
 #include "app/utf8textmimedata.h"
 #include "columns/columntable.h"
 #include "core/dialogs.h"
@@ -37,74 +38,8 @@ constexpr ExportKindSettings xmlSettings{"unknkown.xml", "XML (*.xml)",      "*.
                                          ".xml",         "Exporting XML...", ExportFormat::Xml};
 constexpr int clipboardFilter = 1;
 
-bool running = false;
-bool building = false;
-bool cancelRequested = false;
-// The build the running export waits for, while it waits.
-RunningBuild* runningBuild = nullptr;
-// What cancelExport asked to run once the export has ended.
-std::function<void()> afterCancel;
-
-// Marks an export as running for its lifetime, with the table busy.
-class RunningExport final {
-public:
-    explicit RunningExport(ColumnTable& table) : table_(table) {
-        running = true;
-        table_.setBusy(true);
-    }
-    ~RunningExport() {
-        table_.setBusy(false);
-        running = false;
-        cancelRequested = false;
-        if (const auto then = std::exchange(afterCancel, {}))
-            then();
-    }
-    RunningExport(const RunningExport&) = delete;
-    RunningExport& operator=(const RunningExport&) = delete;
-
-private:
-    ColumnTable& table_;
-};
-
-// Sets a flag for its lifetime.
-class ScopedFlag final {
-public:
-    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~ScopedFlag() { flag_ = false; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
-// The progress window of an export, if any, and what lets cancelExport reach the build: it answers
-// that the user cancelled once cancelExport was called.
-class CancellableProgress final : public ExportProgress {
-public:
-    explicit CancellableProgress(ExportProgress* shown) : shown_(shown) {}
-
-    void started(std::int32_t total) override {
-        if (shown_)
-            shown_->started(total);
-    }
-    bool rowsDone(std::int32_t done, std::int32_t total) override {
-        return !cancelRequested && (!shown_ || shown_->rowsDone(done, total));
-    }
-    void waitFor(RunningBuild& build, std::int32_t total) override {
-        runningBuild = &build;
-        if (cancelRequested)
-            build.cancel();
-        if (shown_)
-            shown_->waitFor(build, total);
-        else
-            ExportProgress::waitFor(build, total);
-        runningBuild = nullptr;
-    }
-
-private:
-    ExportProgress* shown_;
-};
+// The export that runs, from the end of its save dialog to its end.
+ExportController* running = nullptr;
 
 std::string& folderState() {
     static std::string folder;
@@ -157,94 +92,69 @@ Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choi
     return {Destination::Kind::file, path, folderOf(path)};
 }
 
-void sendExported(const ColumnTable& table) {
-    for (const auto& row : table.rows())
-        row->column->exported();
+// The sink of a text that goes nowhere: the build drives the generators all the same, and that
+// counts.
+ExportController::Target nowhere() {
+    return {std::make_unique<NullSink>(), {}, {}};
 }
 
-// Builds the table's text into sink on the worker threads, then runs finish there, while a progress
-// window with Cancel shows how far the build is. Then every column gets "exported" exactly once,
-// also when building fails. The window is gone once this returns or throws.
-void build(const ExportKindSettings& kind, const ColumnTable& table, RowSink& sink,
-           const std::function<void()>& finish = {}) {
-    const std::unique_ptr<ExportProgress> progress = dialogs().exportProgress(kind.progressText);
-    CancellableProgress watched(progress.get());
-    const ScopedFlag buildUnderway(building);
-    try {
-        buildExport(table.exportJob(kind.format), sink, &watched, finish);
-    } catch (...) {
-        sendExported(table);
-        throw;
-    }
-    sendExported(table);
-}
-
-void exportToClipboard(const ExportKindSettings& kind, const ColumnTable& table) {
-    QByteArray text;
-    HeldTextSink<QByteArray> sink(text);
-    build(kind, table, sink);
-    QGuiApplication::clipboard()->setMimeData(new Utf8TextMimeData(std::move(text)));
-}
-
-// Builds the text into nothing: the build drives the generators all the same, and that counts.
-void exportNowhere(const ExportKindSettings& kind, const ColumnTable& table) {
-    NullSink nowhere;
-    build(kind, table, nowhere);
+// The text is held in memory and goes to the clipboard once it is complete.
+ExportController::Target clipboard() {
+    auto text = std::make_shared<QByteArray>();
+    return {std::make_unique<HeldTextSink<QByteArray>>(*text), {}, [text] {
+                QGuiApplication::clipboard()->setMimeData(new Utf8TextMimeData(std::move(*text)));
+            }};
 }
 
 // A target that cannot be opened (or is still being written) is reported at once; the build
 // still runs, into nothing.
-void exportToRefusedFile(const ExportKindSettings& kind, const ColumnTable& table) {
+ExportController::Target refusedFile() {
     showError("Can't create file.\nDisk error.");
-    exportNowhere(kind, table);
+    return nowhere();
 }
 
-void exportToFile(const ExportKindSettings& kind, const ColumnTable& table,
-                  const std::string& path) {
-    std::unique_ptr<FileSink> file;
+ExportController::Target file(const std::string& path) {
+    std::unique_ptr<FileSink> sink;
     try {
-        file = std::make_unique<FileSink>(path);
+        sink = std::make_unique<FileSink>(path);
     } catch (const CreateFailed&) {
-        return exportToRefusedFile(kind, table);
+        return refusedFile();
     }
-    build(kind, table, *file, [&file] { file->commit(); });
+    FileSink* const committed = sink.get();
+    return {std::move(sink), [committed] { committed->commit(); }, {}};
 }
 
-void exportTo(const Destination& destination, const ExportKindSettings& kind,
-              const ColumnTable& table) {
+ExportController::Target targetOf(const Destination& destination) {
     switch (destination.kind) {
     case Destination::Kind::clipboard:
-        return exportToClipboard(kind, table);
+        return clipboard();
     case Destination::Kind::file:
-        return exportToFile(kind, table, destination.path);
+        return file(destination.path);
     case Destination::Kind::busyFile:
-        return exportToRefusedFile(kind, table);
+        return refusedFile();
     case Destination::Kind::nowhere:
-        return exportNowhere(kind, table);
+        break;
     }
+    return nowhere();
 }
 
-// Runs the export and tells the user of any failure; false when the user cancelled it.
-bool exportReportingFailures(const Destination& destination, const ExportKindSettings& kind,
-                             const ColumnTable& table) {
-    try {
-        exportTo(destination, kind, table);
-    } catch (const std::bad_alloc&) {
-        showError("Not enough memory to export that many rows.");
-    } catch (const ThreadsUnavailable&) {
-        // No text fits this case better: the system has no room for another thread.
-        showError("Not enough memory to export that many rows.");
-    } catch (const NotEnoughDiskSpace&) {
-        showError("Not enough disk space to export that many rows.");
-    } catch (const WriteFailed&) {
-        showError("Can't write file.\nDisk error.");
-    } catch (const UsernamesExhausted&) {
-        showError("Not enough unique usernames for that many rows.");
-    } catch (const ExportCancelled&) {
-        // Nothing is delivered, and an earlier file stays as it was.
-        return false;
-    }
-    return true;
+// Settles the destination (the replace question included) while the export already holds the
+// table, then runs the export there; the user learns of any failure at its end.
+void startExport(const ExportKindSettings& kind, ColumnTable& table, const SaveChoice& choice) {
+    running = new ExportController(table, kind.format, kind.progressText);
+    auto folder = std::make_shared<std::string>();
+    running->start(
+        [&kind, &choice, folder] {
+            const Destination destination = destinationOf(kind, choice);
+            *folder = destination.folder;
+            return targetOf(destination);
+        },
+        [folder](bool delivered) {
+            running = nullptr;
+            // A cancelled export leaves the next dialog where this one opened.
+            if (delivered && !folder->empty())
+                folderState() = *folder;
+        });
 }
 
 } // namespace
@@ -255,26 +165,18 @@ int exportCommand(int kind, ColumnTable& table) {
     const ExportKindSettings& settings = kind == exportSql ? sqlSettings : xmlSettings;
     if (folderState().empty())
         folderState() = folderOf(QCoreApplication::applicationFilePath().toStdString());
-    const SaveChoice choice = dialogs().saveFile(saveRequestFor(settings));
-    const RunningExport runningExport(table);
-    const Destination destination = destinationOf(settings, choice);
-    // A cancelled export leaves the next dialog where this one opened.
-    if (exportReportingFailures(destination, settings, table) && !destination.folder.empty())
-        folderState() = destination.folder;
+    startExport(settings, table, dialogs().saveFile(saveRequestFor(settings)));
     return 0;
 }
 
 bool exportRunning() {
-    return running;
+    return running != nullptr;
 }
 
 bool cancelExport(std::function<void()> then) {
-    if (!building)
+    if (!running || !running->building())
         return false;
-    cancelRequested = true;
-    afterCancel = std::move(then);
-    if (runningBuild)
-        runningBuild->cancel();
+    running->cancel(std::move(then));
     return true;
 }
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include <QEventLoop>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QTimer>
 
 namespace rowsmith {
 
@@ -32,23 +30,6 @@ bool ExportProgressDialog::rowsDone(std::int32_t done, std::int32_t total) {
     dialog_->setRange(0, std::max(total_, 1));
     dialog_->setValue(done_);
     return !dialog_->wasCanceled();
-}
-
-void ExportProgressDialog::waitFor(RunningBuild& build, std::int32_t total) {
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (build.waitFor(std::chrono::milliseconds(0)))
-            return loop.quit();
-        if (!rowsDone(build.rowsDone(), total))
-            build.cancel();
-    });
-    tick.start(progressPeriod);
-    // The last worker wakes the loop at once instead of at the next tick.
-    build.whenEnded(
-        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
-    if (!build.waitFor(std::chrono::milliseconds(0)))
-        loop.exec();
 }
 
 void ExportProgressDialog::open() {

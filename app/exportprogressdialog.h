@@ -13,9 +13,10 @@ class QProgressDialog;
 namespace rowsmith {
 
 // The progress of a long export as a modal window with Cancel. While the worker threads build the
-// rows, the GUI thread waits in its event loop, so the window stays alive; the window appears once
-// the export has run for half a second and from then on shows every report. Being modal, it keeps
-// the column table out of reach of keys and clicks while the build runs.
+// rows, the GUI thread runs its event loop as always and the export controller reports to the
+// window; the window appears once the export has run for half a second and from then on shows
+// every report. Being modal, it keeps the column table out of reach of keys and clicks while the
+// build runs.
 class ExportProgressDialog final : public ExportProgress {
 public:
     static constexpr std::chrono::milliseconds defaultDelay{500};
@@ -25,8 +26,6 @@ public:
 
     void started(std::int32_t total) override;
     bool rowsDone(std::int32_t done, std::int32_t total) override;
-    // Runs the event loop until the build has ended, reporting its rows every progressPeriod.
-    void waitFor(RunningBuild& build, std::int32_t total) override;
 
 private:
     void open();

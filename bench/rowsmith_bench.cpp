@@ -43,6 +43,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
@@ -226,6 +227,20 @@ std::string savedName(const std::string& target, const std::string& kind,
     return link;
 }
 
+// The export runs on after the command returns; the event loop runs as in the program, and
+// this looks every millisecond whether the export has ended.
+void runEventLoopUntilExportEnds() {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (!exportRunning())
+            loop.quit();
+    });
+    poll.start(1);
+    if (exportRunning())
+        loop.exec();
+}
+
 int runExport(int argc, char** argv) {
     const std::string kind = argv[2];
     const long rows = std::atol(argv[3]);
@@ -243,6 +258,7 @@ int runExport(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const GuiThreadWatch watch;
     exportCommand(kind == "xml" ? exportXml : exportSql, window.columnTable());
+    runEventLoopUntilExportEnds();
     const double seconds = secondsSince(start);
 
     const double bytes = exportedBytes(target);

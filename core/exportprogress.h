@@ -1,7 +1,7 @@
 #pragma once
 
 // How a long export reports its progress. The rows are built on worker threads; the thread that
-// started the export waits for them, shows how far they are, and stops them when the user cancels.
+// started the export watches them, shows how far they are, and stops them when the user cancels.
 
 #include <chrono>
 #include <cstdint>
@@ -36,8 +36,9 @@ public:
     // done of total rows are built; false when the user cancelled the export.
     virtual bool rowsDone(std::int32_t done, std::int32_t total) = 0;
     // Waits until the build has ended, reporting its rows every progressPeriod and cancelling it
-    // when a report answers false. This blocks the thread; a window waits in its event loop.
-    virtual void waitFor(RunningBuild& build, std::int32_t total);
+    // when a report answers false. This blocks the thread: for callers without an event loop; the
+    // window's export controller reports from its own timer instead.
+    void waitFor(RunningBuild& build, std::int32_t total);
 };
 
 // Thrown out of a build that was cancelled; nothing of it is delivered.

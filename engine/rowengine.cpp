@@ -151,8 +151,9 @@ public:
     }
 
     // The rest of a finished block's text: handed on now if it is the oldest block out, together
-    // with the finished ones after it, else kept until then. text gets an empty buffer back.
-    void finished(std::int64_t index, std::string& text) {
+    // with the finished ones after it, else kept until then. text gets an empty buffer back. True
+    // when this call ended the text: the caller then runs the order's finish.
+    bool finished(std::int64_t index, std::string& text) {
         std::unique_lock lock(mutex_);
         const auto slot = static_cast<std::size_t>(index % window_);
         slots_[slot].swap(text);
@@ -164,23 +165,22 @@ public:
             ++handedOn_;
             changed_.notify_all();
         }
-        endOnceAllAreIn();
+        return endOnceAllAreIn();
     }
 
-    // Ends the text once every block is in: the closing, then the order's finish.
-    void endOnceAllAreIn() {
+    // Ends the text with the closing once every block is in; true when this call ended it.
+    bool endOnceAllAreIn() {
         if (ended_ || handedOn_ != blockCount_ || stop_.load(std::memory_order_relaxed))
-            return;
+            return false;
         ended_ = true;
         text_.append(order_.format.closing);
         text_.handOnTheRest();
-        if (order_.finish)
-            order_.finish();
+        return true;
     }
 
-    void endIfAllAreIn() {
+    bool endIfAllAreIn() {
         const std::lock_guard lock(mutex_);
-        endOnceAllAreIn();
+        return endOnceAllAreIn();
     }
 
 private:
@@ -333,11 +333,25 @@ void RowEngine::work() {
                 break;
             SystemRandomSource random(blockSeed(shape_.seed, index));
             makeBlock(index, text, random, scratch);
-            delivery_->finished(index, text);
+            if (delivery_->finished(index, text))
+                return finishAndEnd();
         }
         if (stop_.load())
             throw ExportCancelled();
-        delivery_->endIfAllAreIn();
+        if (delivery_->endIfAllAreIn())
+            return finishAndEnd();
+    } catch (...) {
+        fail(std::current_exception());
+    }
+    workerEnded();
+}
+
+// Runs the order's finish (a file's commit, say) on the worker that ended the text, outside any
+// lock of the build, then ends the worker.
+void RowEngine::finishAndEnd() {
+    try {
+        if (order_.finish)
+            order_.finish();
     } catch (...) {
         fail(std::current_exception());
     }

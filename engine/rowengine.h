@@ -49,7 +49,8 @@ struct BuildOrder {
     std::int32_t rowCount;
     const RowFormat& format;
     RowSink& sink;
-    // Called once the whole text is in the sink, on the thread that handed on its end.
+    // Called once the whole text is in the sink, on the thread that handed on its end, outside
+    // every lock of the build.
     std::function<void()> finish;
     std::size_t chunkSize = defaultChunkSize;
 };
@@ -82,6 +83,7 @@ private:
     unsigned workersThatFit(unsigned wanted) const;
     void startWorkers(unsigned wanted);
     void work();
+    void finishAndEnd();
     void makeBlock(std::int64_t index, std::string& text, RandomSource& random,
                    std::string& scratch);
     void makeRow(std::string& out, std::int64_t row, const MakeContext& context,

@@ -12,22 +12,35 @@ namespace {
 
 using FormatOf = RowFormat (*)(std::string_view table, const std::vector<std::string>& columns);
 
-void buildRows(FormatOf formatOf, const ExportJob& job, RowSink& sink, ExportProgress* progress,
-               const std::function<void()>& finish, std::size_t chunkSize) {
-    const RowFormat format = formatOf(job.tableName, job.columnNames);
+std::vector<const ValueMaker*> makersOf(const ExportJob& job) {
     std::vector<const ValueMaker*> makers;
     for (const ValueMakerPtr& maker : job.makers)
         makers.push_back(maker.get());
+    return makers;
+}
+
+void buildRows(FormatOf formatOf, const ExportJob& job, RowSink& sink, ExportProgress* progress,
+               const std::function<void()>& finish, std::size_t chunkSize) {
     if (progress)
         progress->started(job.rowCount);
-    RowEngine engine({makers, job.rowCount, format, sink, finish, chunkSize},
-                     {job.workers, job.blockRows, job.seed});
+    ExportRun run(formatOf(job.tableName, job.columnNames), job, sink, finish, chunkSize);
     if (progress)
-        progress->waitFor(engine, job.rowCount);
-    engine.join();
+        progress->waitFor(run.build(), job.rowCount);
+    run.join();
 }
 
 } // namespace
+
+ExportRun::ExportRun(const RowFormat& format, const ExportJob& job, RowSink& sink,
+                     std::function<void()> finish, std::size_t chunkSize)
+    : format_(format), makers_(makersOf(job)),
+      engine_({makers_, job.rowCount, format_, sink, std::move(finish), chunkSize},
+              {job.workers, job.blockRows, job.seed}) {}
+
+RowFormat rowFormatOf(const ExportJob& job) {
+    const FormatOf formatOf = job.format == ExportFormat::Sql ? sqlRowFormat : xmlRowFormat;
+    return formatOf(job.tableName, job.columnNames);
+}
 
 void buildSql(const ExportJob& job, RowSink& sink, ExportProgress* progress,
               const std::function<void()>& finish, std::size_t chunkSize) {

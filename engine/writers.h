@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace rowsmith {
 
@@ -24,6 +25,30 @@ class RowSink;
 // reaches the sink in chunks of exactly chunkSize bytes, the last one shorter; then finish runs.
 // buildSql makes the SQL script and buildXml the XML document, whatever format the job names;
 // buildExport makes the one the job names.
+// One export of a job into a sink, started at construction on worker threads, which end it on
+// their own; the caller watches it through build() (progress, Cancel, its end) instead of waiting.
+// The job and the sink must outlive it. Throws what starting the workers throws
+// (ThreadsUnavailable, std::bad_alloc when not even one worker's widest row fits in memory).
+class ExportRun final {
+public:
+    ExportRun(const RowFormat& format, const ExportJob& job, RowSink& sink,
+              std::function<void()> finish = {}, std::size_t chunkSize = defaultChunkSize);
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+    RunningBuild& build() { return engine_; }
+    // Waits for the workers; throws what the build failed with, ExportCancelled when cancelled.
+    void join() { engine_.join(); }
+
+private:
+    RowFormat format_;
+    std::vector<const ValueMaker*> makers_;
+    RowEngine engine_;
+};
+
+// The row format of the job's export kind.
+RowFormat rowFormatOf(const ExportJob& job);
+
 void buildSql(const ExportJob& job, RowSink& sink, ExportProgress* progress = nullptr,
               const std::function<void()>& finish = {}, std::size_t chunkSize = defaultChunkSize);
 void buildXml(const ExportJob& job, RowSink& sink, ExportProgress* progress = nullptr,

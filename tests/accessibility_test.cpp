@@ -184,6 +184,7 @@ Outcome outcomeOf(const std::function<void(MainWindow&)>& act) {
     test::protocolLog().clear();
 
     act(window);
+    test::waitForExportEnd();
 
     Outcome outcome{{}, dialogs.messages, dialogs.saveRequests, {}};
     for (const auto& row : table.rows())

@@ -74,10 +74,10 @@ private:
 class CallbackProgress final : public ExportProgress {
 public:
     bool rowsDone(std::int32_t done, std::int32_t) override { return !onReport || onReport(done); }
-    void waitFor(RunningBuild& build, std::int32_t total) override {
+    // The build runs from now on.
+    void started(std::int32_t) override {
         if (onWait)
             onWait();
-        ExportProgress::waitFor(build, total);
     }
     std::function<bool(std::int32_t done)> onReport;
     std::function<void()> onWait;
@@ -410,6 +410,7 @@ protected:
         dialogs.saveChoices.push_back({path("data.sql"), 0});
         useProgress([act](CallbackProgress& progress) { progress.onWait = act; });
         QTest::keyClick(rowOf(window, 1).nameField, Qt::Key_E, Qt::ControlModifier);
+        test::waitForExportEnd();
     }
     static std::string expectedSql() {
         std::string text;
