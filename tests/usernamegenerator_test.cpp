@@ -4,7 +4,7 @@
 #include "core/usernames.h"
 #include "export/writers.h"
 #include "generators/columnobject.h"
-#include "generators/usernamegenerator.h"
+#include "generators/typeeditor.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/usernamefixture.h"
 #include "tests/support/xmlreader.h"
@@ -30,6 +30,8 @@ TEST_F(UsernameTest, TwoColumnsShareTheRegistryAcrossExports) {
     ColumnObject first(standardTypes(), nullptr, 265, 0, username);
     ColumnObject second(standardTypes(), nullptr, 265, 25, username);
     ScriptedRandomSource random({0, 0, 1, 2, 0, 0, 3, 4});
+    first.setRandomSource(random);
+    second.setRandomSource(random);
     EXPECT_EQ(first.getContent(), "Tombo");
     EXPECT_EQ(first.exported(), "");
     EXPECT_EQ(second.getContent(), "Gomi");
@@ -45,10 +47,11 @@ TEST_F(UsernameTest, OtherMessagesDoNothing) {
     ScriptedRandomSource random;
     checkAndRegister("tombo");
     ColumnObject column(standardTypes(), nullptr, 265, 0, username);
+    column.setRandomSource(random);
     EXPECT_EQ(column.exported(), "");
     EXPECT_EQ(column.move(265, 50), 0);
     for (const char* m : {"ctor", "release", "getcontent", ""})
-        EXPECT_EQ(usernameGenerator(column, m), "") << m;
+        EXPECT_EQ(typeGenerator(column, m), "") << m;
     column.release();
     EXPECT_EQ(usernameRegistry().size(), 1u);
     EXPECT_TRUE(random.maxima().empty());

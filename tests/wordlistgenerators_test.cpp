@@ -24,7 +24,9 @@ using enum type::Index;
 class WordListGeneratorTest : public ::testing::Test {
 protected:
     std::unique_ptr<ColumnObject> column(int type) {
-        return std::make_unique<ColumnObject>(standardTypes(), &container, 265, 0, type);
+        auto made = std::make_unique<ColumnObject>(standardTypes(), &container, 265, 0, type);
+        made->setRandomSource(random);
+        return made;
     }
     std::vector<std::string> values(ColumnObject& column, std::size_t count) {
         std::vector<std::string> result;
@@ -36,6 +38,8 @@ protected:
     RecordingDialogs dialogs;
     WordListSandbox sandbox;
     QWidget container;
+    // The source of every column made by column().
+    ScriptedRandomSource random;
 };
 
 struct SingleListCase {
@@ -57,7 +61,7 @@ TEST_P(SingleListTest, PicksFromItsOwnListOnly) {
         sandbox.write(fileName, std::string("first of ") + fileName + "\r\n\r\n" + "second of " +
                                     fileName + "\r\nthird of " + fileName);
     auto col = column(c.type);
-    ScriptedRandomSource random(c.answers);
+    random.script(c.answers);
     EXPECT_EQ(values(*col, c.answers.size()), c.values);
     EXPECT_EQ(random.maxima(), std::vector<std::uint64_t>(c.answers.size(), 2));
     EXPECT_TRUE(dialogs.messages.empty());
@@ -65,7 +69,6 @@ TEST_P(SingleListTest, PicksFromItsOwnListOnly) {
 
 TEST_P(SingleListTest, AMissingFileIsReportedOnceAndGivesEmptyValues) {
     auto col = column(GetParam().type);
-    ScriptedRandomSource random;
     EXPECT_EQ(values(*col, 3), std::vector<std::string>(3, ""));
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen(GetParam().fileName)}));
     EXPECT_TRUE(random.maxima().empty());
@@ -87,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WordListGeneratorTest, AOneWordListGivesThatWordEveryTime) {
     sandbox.write("hobbies.txt", "chess\n");
     auto col = column(hobbies);
-    ScriptedRandomSource random({0, 0, 0});
+    random.script({0, 0, 0});
     EXPECT_EQ(values(*col, 3), std::vector<std::string>(3, "chess"));
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 0, 0}));
 }
@@ -96,7 +99,7 @@ TEST_F(WordListGeneratorTest, FemininNamePrenameAndRandomGenderShareOneList) {
     sandbox.write("name_fem.txt", "Zoë\n");
     sandbox.write("name_masc.txt", "Jiří\n");
     auto feminine = column(feminineName);
-    ScriptedRandomSource random({0, 0, 0, 0});
+    random.script({0, 0, 0, 0});
     EXPECT_EQ(feminine->getContent(), "Zoë");
     // The file is not read again: the other types see the words read first.
     sandbox.write("name_fem.txt", "Anna\n");
@@ -107,7 +110,7 @@ TEST_F(WordListGeneratorTest, FemininNamePrenameAndRandomGenderShareOneList) {
 TEST_F(WordListGeneratorTest, SwitchingFemininNameToPrenameKeepsTheList) {
     sandbox.write("name_fem.txt", "Ayşe\n");
     auto col = column(feminineName);
-    ScriptedRandomSource random({0, 0});
+    random.script({0, 0});
     EXPECT_EQ(col->getContent(), "Ayşe");
     EXPECT_EQ(col->changeType(prename), 1);
     EXPECT_EQ(col->getContent(), "Ayşe");
@@ -117,14 +120,13 @@ TEST_F(WordListGeneratorTest, EmailJoinsAPickFromEachListWithAnAt) {
     sandbox.write("email_name.txt", "anna \nbo\n");
     sandbox.write("email_domain.txt", "example.com\nmail.test\nExample.ORG\n");
     auto col = column(email);
-    ScriptedRandomSource random({0, 0, 1, 2});
+    random.script({0, 0, 1, 2});
     EXPECT_EQ(values(*col, 2), (std::vector<std::string>{"anna @example.com", "bo@Example.ORG"}));
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{1, 2, 1, 2}));
 }
 
 TEST_F(WordListGeneratorTest, EmailWithBothFilesMissingReportsNameFileFirstAndGivesAnAt) {
     auto col = column(email);
-    ScriptedRandomSource random;
     EXPECT_EQ(values(*col, 2), (std::vector<std::string>{"@", "@"}));
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("email_name.txt"),
                                                            couldNotOpen("email_domain.txt")}));
@@ -133,7 +135,7 @@ TEST_F(WordListGeneratorTest, EmailWithBothFilesMissingReportsNameFileFirstAndGi
 TEST_F(WordListGeneratorTest, EmailWithOneFileMissingKeepsTheOtherHalf) {
     sandbox.write("email_domain.txt", "example.net\n");
     auto col = column(email);
-    ScriptedRandomSource random({0});
+    random.script({0});
     EXPECT_EQ(col->getContent(), "@example.net");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("email_name.txt")}));
 }
@@ -141,7 +143,7 @@ TEST_F(WordListGeneratorTest, EmailWithOneFileMissingKeepsTheOtherHalf) {
 TEST_F(WordListGeneratorTest, EmailWithTheDomainFileMissingEndsWithTheAt) {
     sandbox.write("email_name.txt", "bo\n");
     auto col = column(email);
-    ScriptedRandomSource random({0});
+    random.script({0});
     EXPECT_EQ(col->getContent(), "bo@");
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0}));
 }
@@ -150,7 +152,7 @@ TEST_F(WordListGeneratorTest, RandomGenderDrawsTheGenderBeforeTheName) {
     sandbox.write("name_fem.txt", "Anna\nEmma\n");
     sandbox.write("name_masc.txt", "Ivan\nLuka\nOmar\n");
     auto col = column(randomGenderName);
-    ScriptedRandomSource random({0, 1, 1, 2});
+    random.script({0, 1, 1, 2});
     EXPECT_EQ(values(*col, 2), (std::vector<std::string>{"Emma", "Omar"}));
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{1, 1, 1, 2}));
 }
@@ -158,7 +160,7 @@ TEST_F(WordListGeneratorTest, RandomGenderDrawsTheGenderBeforeTheName) {
 TEST_F(WordListGeneratorTest, RandomGenderAsksForBothListsOnEveryValue) {
     sandbox.write("name_masc.txt", "Ivan\n");
     auto col = column(randomGenderName);
-    ScriptedRandomSource random({1, 0, 0});
+    random.script({1, 0, 0});
     EXPECT_EQ(col->getContent(), "Ivan");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("name_fem.txt")}));
     // The feminine list is empty: that gender gives the empty text, without an index draw.
@@ -169,7 +171,7 @@ TEST_F(WordListGeneratorTest, RandomGenderAsksForBothListsOnEveryValue) {
 
 TEST_F(WordListGeneratorTest, RandomGenderWithBothFilesMissingReportsFeminineFirst) {
     auto col = column(randomGenderName);
-    ScriptedRandomSource random({1});
+    random.script({1});
     EXPECT_EQ(col->getContent(), "");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("name_fem.txt"),
                                                            couldNotOpen("name_masc.txt")}));
@@ -179,7 +181,6 @@ class WordListProtocolTest : public WordListGeneratorTest,
                              public ::testing::WithParamInterface<int> {};
 
 TEST_P(WordListProtocolTest, OtherMessagesCreateNothingDrawNothingAndAnswerEmpty) {
-    ScriptedRandomSource random;
     auto col = column(GetParam());
     EXPECT_TRUE(container.findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(col->exported(), "");
