@@ -24,8 +24,6 @@ constexpr std::array registry{
     &datatype::masculineName, &datatype::feminineName, &datatype::prename,
     &datatype::username,      &datatype::email,        &datatype::randomGenderName,
 };
-static_assert(registry.size() == type::randomGenderName + 1,
-              "every registered type has its index in type::Index");
 
 } // namespace
 

@@ -12,7 +12,8 @@ namespace rowsmith {
 
 std::span<const DataType* const> dataTypes();
 
-// The type index of each type that code and tests name.
+// The type index of each type that code and tests name; a type that nothing names by its index
+// needs no line here.
 namespace type {
 enum Index : int {
     numberRange,

@@ -28,20 +28,26 @@ using test::widgetAt;
 // Protocol messages in the order the generators received them: (type index, message).
 std::vector<std::pair<int, std::string>> protocolLog;
 
-template <int index> std::string recordingGenerator(ColumnObject& column, std::string_view m) {
-    protocolLog.emplace_back(index, std::string(m));
-    return standardTypes()[index].generator(column, m);
+// The position in the registry of the column's type, known from "ctor" on.
+int typeIndexOf(const ColumnObject& column) {
+    const auto types = dataTypes();
+    return static_cast<int>(std::ranges::find(types, column.dataType()) - types.begin());
 }
 
-template <std::size_t... i> std::vector<TypeEntry> recordingTypes(std::index_sequence<i...>) {
-    return {{standardTypes()[i].name, recordingGenerator<static_cast<int>(i)>,
-             standardTypes()[i].makeValues, standardTypes()[i].type}...};
+std::string recordingGenerator(ColumnObject& column, std::string_view m) {
+    const int index = typeIndexOf(column);
+    protocolLog.emplace_back(index, std::string(m));
+    return standardTypes()[static_cast<std::size_t>(index)].generator(column, m);
 }
 
 // The standard types, each recording its messages before passing them on.
 TypeTable recordingTable() {
-    static const std::vector<TypeEntry> table =
-        recordingTypes(std::make_index_sequence<type::randomGenderName + 1>());
+    static const std::vector<TypeEntry> table = [] {
+        std::vector<TypeEntry> entries(standardTypes().begin(), standardTypes().end());
+        for (TypeEntry& entry : entries)
+            entry.generator = recordingGenerator;
+        return entries;
+    }();
     return table;
 }
 

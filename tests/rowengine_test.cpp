@@ -3,7 +3,7 @@
 #include "core/memorybudget.h"
 #include "core/random.h"
 #include "core/rowformat.h"
-#include "core/valuemakers.h"
+#include "core/types/loremipsumtype.h"
 #include "core/wordlists.h"
 #include "export/rowengine.h"
 #include "export/rowsink.h"
@@ -313,9 +313,9 @@ TEST(RowEngineMemory, ARowWiderThanTheMemoryIsRefusedBeforeAnyByte) {
     RecordingSink sink;
     const RowFormat format = lineFormat(makers.size());
     bool finished = false;
-    EXPECT_THROW(RowEngine({makers, 2, format, sink, [&finished] { finished = true; }, 1 << 16},
-                           {1, 1, 1}),
-                 std::bad_alloc);
+    EXPECT_THROW(
+        RowEngine({makers, 2, format, sink, [&finished] { finished = true; }, 1 << 16}, {1, 1, 1}),
+        std::bad_alloc);
     expectNothingDelivered(sink, finished);
 }
 

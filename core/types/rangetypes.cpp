@@ -1,13 +1,63 @@
 // "Number range" and "Random price": a random value between the bounds typed into "From:" and
 // "To:". Both show the same fields and differ in how they read them and draw and write a value.
 
+#include "core/types/rangetypes.h"
+
 #include "core/datatype.h"
 #include "core/numbers.h"
-#include "core/valuemakers.h"
+#include "core/rangedraw.h"
 
+#include <algorithm>
 #include <array>
 
-namespace rowsmith::datatype {
+namespace rowsmith {
+
+namespace {
+
+class NumberRangeMaker final : public ValueMaker {
+public:
+    NumberRangeMaker(std::int64_t from, std::int64_t to) : from_(from), to_(to) {}
+    void append(std::string& out, std::int64_t, const MakeContext& context) const override {
+        appendInteger(out, drawNumberInRange(from_, to_, context.random));
+    }
+    std::size_t widestValueBytes() const override {
+        return std::max(formatInteger(from_).size(), formatInteger(to_).size());
+    }
+    bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
+
+private:
+    const std::int64_t from_;
+    const std::int64_t to_;
+};
+
+class RandomPriceMaker final : public ValueMaker {
+public:
+    RandomPriceMaker(double from, double to) : from_(from), to_(to) {}
+    void append(std::string& out, std::int64_t, const MakeContext& context) const override {
+        appendPrice(out, drawPrice(from_, to_, context.random));
+    }
+    // No price between the bounds is longer than both.
+    std::size_t widestValueBytes() const override {
+        return std::max(formatPrice(from_).size(), formatPrice(to_).size());
+    }
+    bool valuesArePlain(PlainTest isPlain) const override { return isPlain(numberBytes); }
+
+private:
+    const double from_;
+    const double to_;
+};
+
+} // namespace
+
+ValueMakerPtr numberRangeMaker(std::int64_t from, std::int64_t to) {
+    return std::make_unique<const NumberRangeMaker>(from, to);
+}
+
+ValueMakerPtr randomPriceMaker(double from, double to) {
+    return std::make_unique<const RandomPriceMaker>(from, to);
+}
+
+namespace datatype {
 
 namespace {
 
@@ -40,4 +90,6 @@ extern constinit const DataType numberRange{
 extern constinit const DataType randomPrice{
     "Random price", boundFields<parseDecimal>, {}, makeRandomPrice};
 
-} // namespace rowsmith::datatype
+} // namespace datatype
+
+} // namespace rowsmith
