@@ -13,7 +13,7 @@ fail() {
     exit 1
 }
 
-for mix in mixA all15 one; do
+for mix in mixA alltypes one; do
     report=$("$bench" "$mix" sql "$rows" "$work/$mix.sql")
     grep -qE "^rows $rows bytes [0-9]+ seconds .* peak_rss_mib [0-9.]+ gui_thread_share [0-9.]+ event_loop_longest_gap_ms [0-9]+$" <<<"$report" ||
         fail "unexpected report: $report"

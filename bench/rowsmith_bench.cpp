@@ -4,8 +4,8 @@
 //       sets the window up as a column mix, runs the export command (build, then file write or
 //       clipboard) for ROWS rows; prints rows per second, MB per second, peak resident memory, the
 //       GUI thread's share of the CPU time and the longest gap between two runs of its event loop.
-//       MIX: mixA | all15 | one; KIND: sql | xml; TARGET: a file path, "clipboard", or a device
-//       such as /dev/null, which measures the build alone
+//       MIX: mixA | alltypes (a column of every type) | one; KIND: sql | xml; TARGET: a file path,
+//       "clipboard", or a device such as /dev/null, which measures the build alone
 //   rowsmith_bench window
 //       seconds to build and show the window, to add 254 rows one by one, to flush them
 //   rowsmith_bench wordlist LINES
@@ -19,12 +19,14 @@
 #include "app/exportcommand.h"
 #include "app/exportprogressdialog.h"
 #include "app/mainwindow.h"
+#include "core/datatypes.h"
 #include "core/dialogs.h"
 #include "core/random.h"
 #include "core/usernames.h"
 #include "core/wordlists.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -55,10 +58,48 @@ namespace {
 using namespace rowsmith;
 
 struct ColumnSpec {
-    const char* name;
-    const char* type;
-    std::vector<const char*> attributes; // typed into the row's fields from left to right
+    std::string name;
+    std::string type;
+    std::vector<std::string> attributes; // typed into the row's fields from left to right
 };
+
+// The texts typed into the fields of a label, taken in turn by the types that show it in the
+// registry's order; the last is taken again when they run out, and a field of another label stays
+// empty.
+const std::map<std::string, std::vector<std::string>> textsByLabel = {
+    {"From:", {"-1000", "9.99"}},       {"To:", {"1000", "19.99"}},
+    {"Start from:", {"1", "1000000"}},  {"Maximum of words:", {"5"}},
+    {"Content:", {"O'Brien & <Sons>"}},
+};
+
+// The letters and digits of a type's name, in lower case: the name of its column.
+std::string columnNameOf(const DataType& type) {
+    std::string name;
+    for (const char c : std::string_view(type.name))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// One column of every registered type, in the registry's order.
+std::vector<ColumnSpec> allTypesMix() {
+    std::map<std::string, std::size_t> turns;
+    std::vector<ColumnSpec> mix;
+    for (const DataType* type : dataTypes()) {
+        ColumnSpec column{columnNameOf(*type), type->name, {}};
+        for (const AttributeField& field : type->fields) {
+            const auto texts = textsByLabel.find(field.label);
+            if (texts == textsByLabel.end()) {
+                column.attributes.emplace_back();
+                continue;
+            }
+            const std::size_t turn = std::min(turns[field.label]++, texts->second.size() - 1);
+            column.attributes.push_back(texts->second[turn]);
+        }
+        mix.push_back(std::move(column));
+    }
+    return mix;
+}
 
 const std::map<std::string, std::vector<ColumnSpec>> mixes = {
     {"mixA",
@@ -69,22 +110,7 @@ const std::map<std::string, std::vector<ColumnSpec>> mixes = {
       {"user", "Username (Unique)", {}},
       {"words", "Lorem ipsum", {"5"}},
       {"n", "Number range", {"-1000", "1000"}}}},
-    {"all15",
-     {{"n", "Number range", {"-1000", "1000"}},
-      {"words", "Lorem ipsum", {"5"}},
-      {"city", "City", {}},
-      {"country", "Country", {}},
-      {"hobby", "Hobbies", {}},
-      {"fixed", "Free definable", {"O'Brien & <Sons>"}},
-      {"up", "Incremental", {"1"}},
-      {"down", "Decremental", {"1000000"}},
-      {"price", "Random price", {"9.99", "19.99"}},
-      {"masc", "Masculin name", {}},
-      {"fem", "Feminin name", {}},
-      {"pre", "Prename", {}},
-      {"user", "Username (Unique)", {}},
-      {"email", "eMail", {}},
-      {"any", "Name (Random gender)", {}}}},
+    {"alltypes", allTypesMix()},
     {"one", {{"n", "Number range", {"-1000", "1000"}}}},
 };
 
@@ -125,11 +151,11 @@ void setUpMix(ColumnTable& table, const std::vector<ColumnSpec>& mix, long rows)
         table.addColumn();
     for (std::size_t i = 0; i < mix.size(); ++i) {
         const ColumnRow& row = *table.rows()[i];
-        row.nameField->setText(QString::fromUtf8(mix[i].name));
-        row.typeList->setCurrentText(QString::fromUtf8(mix[i].type));
+        row.nameField->setText(QString::fromStdString(mix[i].name));
+        row.typeList->setCurrentText(QString::fromStdString(mix[i].type));
         const auto fields = attributeFields(table, row);
         for (std::size_t f = 0; f < mix[i].attributes.size() && f < fields.size(); ++f)
-            fields[f]->setText(QString::fromUtf8(mix[i].attributes[f]));
+            fields[f]->setText(QString::fromStdString(mix[i].attributes[f]));
     }
     table.quantityField()->setText(QString::number(rows));
     table.tableNameField()->setText(QStringLiteral("mytable"));
@@ -385,7 +411,7 @@ int main(int argc, char** argv) {
     if (argc >= 5 && mixes.contains(mode))
         return runExport(argc, argv);
     std::fprintf(stderr,
-                 "usage: %s mixA|all15|one sql|xml ROWS FILE|clipboard [LISTS]\n"
+                 "usage: %s mixA|alltypes|one sql|xml ROWS FILE|clipboard [LISTS]\n"
                  "       %s window | wordlist LINES | usernames [NAMES]\n",
                  argv[0], argv[0]);
     return 2;

@@ -1,34 +1,14 @@
 #pragma once
 
-// The one list of the program's data types: a name, a generator and a maker factory each, in the
-// order of every row's type list.
+// The type table of every row's type list: each registered data type (core/datatypes.h) with the
+// generator and the maker factory that serve it, in the registry's order.
 
+#include "core/datatypes.h"
 #include "generators/generator.h"
 
 namespace rowsmith {
 
-// The fifteen data types; the position is the type index.
+// The registered types; the position is the type index (type::Index).
 TypeTable standardTypes();
-
-// The type index of each standard type.
-namespace type {
-enum Index : int {
-    numberRange,
-    loremIpsum,
-    city,
-    country,
-    hobbies,
-    freeDefinable,
-    incremental,
-    decremental,
-    randomPrice,
-    masculineName,
-    feminineName,
-    prename,
-    username,
-    email,
-    randomGenderName,
-};
-} // namespace type
 
 } // namespace rowsmith

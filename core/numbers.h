@@ -29,4 +29,7 @@ double parseDecimal(std::string_view text);
 std::string formatPrice(double value);
 void appendPrice(std::string& out, double value);
 
+// Every byte that formatInteger and formatPrice write.
+inline constexpr std::string_view numberBytes = "-.0123456789";
+
 } // namespace rowsmith

@@ -32,9 +32,4 @@ std::uint64_t RandomSource::redraw(unsigned __int128 product, std::uint64_t rang
     return static_cast<std::uint64_t>(product >> 64);
 }
 
-RandomSource& randomSource() {
-    static SystemRandomSource systemSource;
-    return systemSource;
-}
-
 } // namespace rowsmith

@@ -81,7 +81,4 @@ public:
     explicit SystemRandomSource(std::uint64_t seed) : RandomSource(seed, Draws::Generated) {}
 };
 
-// The process-wide source, seeded once from a time-varying value.
-RandomSource& randomSource();
-
 } // namespace rowsmith

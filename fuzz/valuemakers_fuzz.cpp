@@ -1,14 +1,18 @@
-// Fuzz target "valuemakers": the value makers of the types with attributes, made from attribute
-// texts read the way the generators read their fields, and checked against the rules of their
-// values. The input's texts (see splitFields) are, in order: From, To, counter start, counter step,
-// fixed text, number of words, word-list file, row; missing ones are empty. A maker that calls its
+// Fuzz target "valuemakers": the maker of every registered data type, made through its descriptor
+// from field texts taken from the input by the field's label, and checked against the rules of its
+// values where the target knows them; every type's values are checked for the plain-values claim.
+// A counter of any step is checked on its own as well. The input's texts (see splitFields) are, in
+// order: From, To, counter start, counter step, fixed text, number of words, word-list file (the
+// list of every list a type draws from), row; missing ones are empty. A maker that calls its
 // values plain in the SQL or XML format must make only values that the format leaves unquoted.
+#include "core/datatypes.h"
 #include "core/exportprogress.h"
 #include "core/numbers.h"
 #include "core/random.h"
 #include "core/rowformat.h"
 #include "core/sqltext.h"
-#include "core/valuemakers.h"
+#include "core/types/countertypes.h"
+#include "core/usernames.h"
 #include "core/wordlists.h"
 #include "core/xmltext.h"
 #include "fuzz/fuzzcheck.h"
@@ -16,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -95,13 +101,29 @@ std::int64_t centsOf(std::string_view value) {
     return rowsmith::parseInteger(digits);
 }
 
-void checkNumberRange(std::string_view fromText, std::string_view toText,
-                      const std::vector<std::int64_t>& rows, rowsmith::RandomSource& random) {
-    const std::int64_t fromValue = rowsmith::parseInteger(fromText);
-    const std::int64_t toValue = rowsmith::parseInteger(toText);
-    const auto maker = rowsmith::numberRangeMaker(fromValue, toValue);
-    for (const std::int64_t rowIndex : rows) {
-        const std::string value = valueOf(*maker, rowIndex, random);
+// What the check of one type gets: the type's maker, the texts it was made from, the word list it
+// draws from, and the rows and sources to use.
+struct Run {
+    const rowsmith::ValueMaker& maker;
+    rowsmith::FieldTexts texts;
+    const rowsmith::WordList& list;
+    const std::vector<std::int64_t>& rows;
+    rowsmith::RandomSource& random;
+    std::uint64_t seed;
+};
+
+// The values of the rows, checked only for what every maker must hold to (see valueOf).
+void checkValues(const Run& run) {
+    for (const std::int64_t rowIndex : run.rows)
+        valueOf(run.maker, rowIndex, run.random);
+}
+
+// "From:" and "To:" read as whole numbers.
+void checkNumberRange(const Run& run) {
+    const std::int64_t fromValue = rowsmith::parseInteger(run.texts[0]);
+    const std::int64_t toValue = rowsmith::parseInteger(run.texts[1]);
+    for (const std::int64_t rowIndex : run.rows) {
+        const std::string value = valueOf(run.maker, rowIndex, run.random);
         const std::int64_t back = rowsmith::parseInteger(value);
         if (!isIntegerShape(value) || rowsmith::formatInteger(back) != value)
             propertyFailed(target, "number range value is not a decimal integer: " + quoted(value));
@@ -112,17 +134,18 @@ void checkNumberRange(std::string_view fromText, std::string_view toText,
     }
 }
 
-void checkRandomPrice(std::string_view fromText, std::string_view toText,
-                      const std::vector<std::int64_t>& rows, rowsmith::RandomSource& random) {
+// "From:" and "To:" read as decimals.
+void checkRandomPrice(const Run& run) {
+    const std::string_view fromText = run.texts[0];
+    const std::string_view toText = run.texts[1];
     const double fromValue = rowsmith::parseDecimal(fromText);
     const double toValue = rowsmith::parseDecimal(toText);
-    const auto maker = rowsmith::randomPriceMaker(fromValue, toValue);
     const bool exact =
         std::fabs(fromValue) < exactCentsBelow && std::fabs(toValue) < exactCentsBelow;
     const double lowCents = std::floor(std::min(fromValue, toValue) * 100);
     const double highCents = std::ceil(std::max(fromValue, toValue) * 100);
-    for (const std::int64_t rowIndex : rows) {
-        const std::string value = valueOf(*maker, rowIndex, random);
+    for (const std::int64_t rowIndex : run.rows) {
+        const std::string value = valueOf(run.maker, rowIndex, run.random);
         if (!isPriceShape(value) || value == "-0.00")
             propertyFailed(target, "price is not -?[0-9]+\\.[0-9][0-9]: " + quoted(value));
         const auto cents = static_cast<double>(centsOf(value));
@@ -132,16 +155,14 @@ void checkRandomPrice(std::string_view fromText, std::string_view toText,
     }
 }
 
-void checkCounter(std::string_view startText, std::string_view stepText,
-                  const std::vector<std::int64_t>& rows, rowsmith::RandomSource& random) {
-    const std::int32_t startValue = rowsmith::parseInteger32(startText);
-    const std::int32_t stepValue = rowsmith::parseInteger32(stepText);
-    const auto maker = rowsmith::counterMaker(startValue, stepValue);
+void checkCounter(const rowsmith::ValueMaker& maker, std::int32_t startValue,
+                  std::int32_t stepValue, const std::vector<std::int64_t>& rows,
+                  rowsmith::RandomSource& random) {
     for (const std::int64_t rowIndex : rows) {
         const __int128 exact = __int128{startValue} + __int128{stepValue} * rowIndex;
         const auto expected = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(static_cast<unsigned __int128>(exact)));
-        const std::string value = valueOf(*maker, rowIndex, random);
+        const std::string value = valueOf(maker, rowIndex, random);
         if (value != std::to_string(expected))
             propertyFailed(target, "counter from " + std::to_string(startValue) + " by " +
                                        std::to_string(stepValue) + " gives row " +
@@ -150,11 +171,25 @@ void checkCounter(std::string_view startText, std::string_view stepText,
     }
 }
 
-void checkFixedText(const std::string& fixed, const std::vector<std::int64_t>& rows,
-                    rowsmith::RandomSource& random) {
-    const auto maker = rowsmith::fixedTextMaker(fixed);
-    for (const std::int64_t rowIndex : rows) {
-        if (valueOf(*maker, rowIndex, random) != fixed)
+// A counting type of step, from "Start from:".
+template <std::int32_t step> void checkCountingType(const Run& run) {
+    checkCounter(run.maker, rowsmith::parseInteger32(run.texts[0]), step, run.rows, run.random);
+}
+
+// A counter of any step, which the counting types (by one) never make.
+void checkCounterOfStep(std::string_view startText, std::string_view stepText,
+                        const std::vector<std::int64_t>& rows, rowsmith::RandomSource& random) {
+    const std::int32_t startValue = rowsmith::parseInteger32(startText);
+    const std::int32_t stepValue = rowsmith::parseInteger32(stepText);
+    checkCounter(*rowsmith::counterMaker(startValue, stepValue), startValue, stepValue, rows,
+                 random);
+}
+
+// "Content:" as it stands.
+void checkFixedText(const Run& run) {
+    const std::string& fixed = run.texts[0];
+    for (const std::int64_t rowIndex : run.rows) {
+        if (valueOf(run.maker, rowIndex, run.random) != fixed)
             propertyFailed(target, "fixed text changed: " + quoted(fixed));
     }
 }
@@ -166,12 +201,12 @@ std::int32_t wordCount(std::string_view typed, const rowsmith::WordList& list) {
     return count > most ? count % (most + 1) : count;
 }
 
-void checkLoremIpsum(std::string_view countText, std::string listBytes, std::uint64_t seed) {
-    const rowsmith::WordList list = rowsmith::parseWordList(std::move(listBytes));
-    const std::int32_t count = wordCount(countText, list);
-    const auto maker = rowsmith::loremIpsumMaker(list, count);
-    RecordingSource random(seed);
-    const std::string value = valueOf(*maker, 0, random);
+// "Maximum of words:" from the list, with a source of its own that records the words drawn.
+void checkLoremIpsum(const Run& run) {
+    const rowsmith::WordList& list = run.list;
+    const std::int32_t count = rowsmith::parseInteger32(run.texts[0]);
+    RecordingSource random(run.seed);
+    const std::string value = valueOf(run.maker, 0, random);
     // Every draw picks a word of the list; the words, joined by single spaces, are the value.
     std::string expected;
     for (const auto& [max, answer] : random.draws) {
@@ -196,11 +231,41 @@ void checkLoremIpsum(std::string_view countText, std::string listBytes, std::uin
     if (count > 0) {
         std::string out;
         try {
-            maker->append(out, 0, {random, stopped});
+            run.maker.append(out, 0, {random, stopped});
             propertyFailed(target, "a stopped Lorem ipsum value was made whole");
         } catch (const rowsmith::ExportCancelled&) {
         }
     }
+}
+
+// The rules known of the types' values, by type name; other types get checkValues.
+const std::map<std::string_view, void (*)(const Run&)> checksByType{
+    {"Number range", checkNumberRange},    {"Random price", checkRandomPrice},
+    {"Incremental", checkCountingType<1>}, {"Decremental", checkCountingType<-1>},
+    {"Free definable", checkFixedText},    {"Lorem ipsum", checkLoremIpsum},
+};
+
+// The input's text for each field label; a field of another label gets the fixed text's.
+const std::map<std::string_view, Field> fieldsByLabel{
+    {"From:", from},
+    {"To:", to},
+    {"Start from:", start},
+    {"Content:", text},
+    {"Maximum of words:", words},
+};
+
+// The texts of type's fields from the input's, a count of words brought below the budget.
+std::vector<std::string> textsOf(const rowsmith::DataType& type,
+                                 const std::vector<std::string>& fields,
+                                 const rowsmith::WordList& list) {
+    std::vector<std::string> texts;
+    for (const rowsmith::AttributeField& field : type.fields) {
+        const auto known = fieldsByLabel.find(field.label);
+        const Field input = known == fieldsByLabel.end() ? text : known->second;
+        texts.push_back(input == words ? rowsmith::formatInteger(wordCount(fields[words], list))
+                                       : fields[input]);
+    }
+    return texts;
 }
 
 std::uint64_t seedOf(const std::uint8_t* data, std::size_t size) {
@@ -217,13 +282,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.resize(fieldCount);
     const std::uint64_t seed = seedOf(data, size);
     rowsmith::SystemRandomSource random(seed);
+    const rowsmith::WordList list = rowsmith::parseWordList(std::move(fields[wordList]));
+    // Every input starts with no username taken, so that it gives the same values every time.
+    rowsmith::clearUsernameRegistry();
     // Rows are counted from 0: the typed row keeps its low 63 bits.
     const std::vector<std::int64_t> rows{0, 1, 2, 4096,
                                          rowsmith::parseInteger(fields[row]) & INT64_MAX};
-    checkNumberRange(fields[from], fields[to], rows, random);
-    checkRandomPrice(fields[from], fields[to], rows, random);
-    checkCounter(fields[start], fields[step], rows, random);
-    checkFixedText(fields[text], rows, random);
-    checkLoremIpsum(fields[words], std::move(fields[wordList]), seed);
+    std::size_t typesWithRules = 0;
+    for (const rowsmith::DataType* type : rowsmith::dataTypes()) {
+        const std::vector<std::string> texts = textsOf(*type, fields, list);
+        const std::vector<const rowsmith::WordList*> lists(type->wordLists.size(), &list);
+        const rowsmith::ValueMakerPtr maker = type->makeValues(texts, lists);
+        const Run run{*maker, texts, list, rows, random, seed};
+        const auto rules = checksByType.find(type->name);
+        if (rules == checksByType.end()) {
+            checkValues(run);
+        } else {
+            rules->second(run);
+            ++typesWithRules;
+        }
+    }
+    // A renamed type would otherwise lose its rules unseen.
+    if (typesWithRules != checksByType.size())
+        propertyFailed(target, "a type with rules is not registered under its name");
+    checkCounterOfStep(fields[start], fields[step], rows, random);
     return 0;
 }

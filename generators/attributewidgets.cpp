@@ -58,24 +58,4 @@ void AttributeWidgets::place(QWidget* widget, const ColumnObject& column, Placem
     widgets_.emplace_back(widget, at);
 }
 
-void moveOrRelease(ColumnObject& column, std::string_view message) {
-    if (message == message::move)
-        column.state<WidgetState>().widgets.moveTo(column);
-    else if (message == message::release)
-        column.setState(nullptr);
-}
-
-FieldWatch::FieldWatch(const QLineEdit* field)
-    : field_(field),
-      watch_(QObject::connect(field, &QLineEdit::textChanged, field, [this] { stale_ = true; })) {}
-
-FieldWatch::~FieldWatch() {
-    QObject::disconnect(watch_);
-}
-
-std::string FieldWatch::takeText() {
-    stale_ = false;
-    return field_->text().toStdString();
-}
-
 } // namespace rowsmith

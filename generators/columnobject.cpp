@@ -1,5 +1,7 @@
 #include "generators/columnobject.h"
 
+#include "core/random.h"
+
 namespace rowsmith {
 
 ColumnObject::ColumnObject(TypeTable types, QWidget* container, int x, int y, int typeIndex,
@@ -8,13 +10,17 @@ ColumnObject::ColumnObject(TypeTable types, QWidget* container, int x, int y, in
     changeType(typeIndex);
 }
 
+ColumnObject::~ColumnObject() = default;
+
 int ColumnObject::changeType(int typeIndex) {
     if (typeIndex == typeIndex_)
         return 0;
     if (generator_)
         generator_(*this, message::release);
-    generator_ = types_[static_cast<std::size_t>(typeIndex)].generator;
-    makeValues_ = types_[static_cast<std::size_t>(typeIndex)].makeValues;
+    const TypeEntry& entry = types_[static_cast<std::size_t>(typeIndex)];
+    generator_ = entry.generator;
+    makeValues_ = entry.makeValues;
+    dataType_ = entry.type;
     generator_(*this, message::ctor);
     typeIndex_ = typeIndex;
     return 1;
@@ -25,6 +31,14 @@ int ColumnObject::move(int x, int y) {
     y_ = y;
     generator_(*this, message::move);
     return 0;
+}
+
+RandomSource& ColumnObject::random() {
+    if (!random_) {
+        ownRandom_ = std::make_unique<SystemRandomSource>();
+        random_ = ownRandom_.get();
+    }
+    return *random_;
 }
 
 int ColumnObject::release() {

@@ -8,8 +8,8 @@
 //
 //   "ctor"       the type was chosen: create the attribute widgets at the origin, in the
 //                column's container, and store a state record in the column's state slot
-//   "getContent" return the column's next value
-//   "exported"   an export has finished: counters start again from their start value
+//   "getContent" return the value of the column's next row
+//   "exported"   an export has finished: the column's rows start again from the first
 //   "move"       the origin changed: move the widgets there, keeping their sizes
 //   "release"    the type is left or the row deleted: destroy the widgets, free the state
 //
@@ -17,7 +17,8 @@
 //
 // Besides its generator, every type has a maker factory: it reads the column's attributes and makes
 // the value maker (core/valuemaker.h) that an export starting now uses on its worker threads.
-// "getContent" answers through a maker of the same kind.
+// The registered types (core/datatypes.h) all have the one generator and maker factory of
+// generators/typeeditor.h, which serve each from its descriptor.
 
 #include "core/valuemaker.h"
 
@@ -28,6 +29,7 @@
 namespace rowsmith {
 
 class ColumnObject;
+struct DataType;
 
 using Generator = std::string (*)(ColumnObject& column, std::string_view message);
 // Makes the maker of the values of an export that starts now, on the GUI thread; asks for the word
@@ -42,19 +44,6 @@ inline constexpr std::string_view move = "move";
 inline constexpr std::string_view release = "release";
 } // namespace message
 
-// What "getContent" answers: the value of an export's first row, made by maker with the
-// process-wide random source.
-std::string firstValue(const ValueMaker& maker);
-
-// The protocol procedure of a type without attribute widgets or state: "getContent" answers the
-// first value of a maker made now; every other message nothing.
-template <MakerFactory makeValues>
-std::string statelessGenerator(ColumnObject& column, std::string_view message) {
-    if (message == message::getContent)
-        return firstValue(*makeValues(column));
-    return {};
-}
-
 // Base of the state records generators keep in a column's state slot.
 struct GeneratorState {
     virtual ~GeneratorState() = default;
@@ -64,6 +53,8 @@ struct TypeEntry {
     const char* name;
     Generator generator;
     MakerFactory makeValues;
+    // The descriptor the generator serves; null for a type of its own, such as a test's.
+    const DataType* type = nullptr;
 };
 
 // The data types a row can take, in the order of its type list: the position is the type index.

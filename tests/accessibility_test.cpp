@@ -5,9 +5,7 @@
 #include "app/exportprogressdialog.h"
 #include "app/mainwindow.h"
 #include "columns/typetable.h"
-#include "generators/countergenerators.h"
-#include "generators/loremipsum.h"
-#include "generators/rangegenerators.h"
+#include "generators/typeeditor.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/toolbarclicks.h"
@@ -75,15 +73,15 @@ std::vector<std::pair<QLineEdit*, QString>> attributeFields(const ColumnRow& row
     case numberRange:
     case randomPrice: {
         const auto& range = column.state<RangeState>();
-        return {{range.fromField, "From"}, {range.toField, "To"}};
+        return {{range.fields[0], "From"}, {range.fields[1], "To"}};
     }
     case loremIpsum:
-        return {{column.state<LoremState>().maxWordsField, "Maximum of words"}};
+        return {{column.state<LoremState>().fields[0], "Maximum of words"}};
     case incremental:
     case decremental:
-        return {{column.state<CounterState>().startField, "Start from"}};
+        return {{column.state<CounterState>().fields[0], "Start from"}};
     case freeDefinable:
-        return {{column.state<TextState>().contentField, "Content"}};
+        return {{column.state<TextState>().fields[0], "Content"}};
     default:
         return {};
     }
@@ -163,7 +161,7 @@ const std::pair<const char*, FocusPlace> focusPlaces[] = {
     {"type list", [](const ColumnTable& t) -> QWidget* { return t.rows()[0]->typeList; }},
     {"attribute field",
      [](const ColumnTable& t) -> QWidget* {
-         return t.rows()[1]->column->state<RangeState>().fromField;
+         return t.rows()[1]->column->state<RangeState>().fields[0];
      }},
     {"quantity field", [](const ColumnTable& t) -> QWidget* { return t.quantityField(); }},
     {"table-name field", [](const ColumnTable& t) -> QWidget* { return t.tableNameField(); }},
@@ -265,7 +263,7 @@ TEST_F(MainWindowTest, RowControlsAreNamedAfterTheirColumnAndTheNumbersFollowThe
 
     ASSERT_EQ(table().rows().size(), 3u);
     expectNumberedNames(table());
-    EXPECT_EQ(accessibleName(row(2).column->state<RangeState>().toField), "To, column 3");
+    EXPECT_EQ(accessibleName(row(2).column->state<RangeState>().fields[1]), "To, column 3");
     // The visible texts stay as they are.
     EXPECT_EQ(row(2).nameField->text(), "Column 5");
     EXPECT_EQ(row(2).deleteButton->text(), table().deleteButtonText());
@@ -276,8 +274,8 @@ TEST_F(MainWindowTest, FieldsAreLabelledByTheLabelsBesideThem) {
     const std::pair<QWidget*, QString> fields[] = {
         {table().quantityField(), "Quantity:"},
         {table().tableNameField(), "Table name:"},
-        {range.fromField, "From:"},
-        {range.toField, "To:"},
+        {range.fields[0], "From:"},
+        {range.fields[1], "To:"},
     };
     for (const auto& [field, label] : fields)
         EXPECT_EQ(labelledBy(field), QStringList{label});
@@ -376,7 +374,7 @@ TEST_F(MainWindowTest, TheScrollingAreaTakesNoFocusAndTabScrollsTheFieldIntoView
     press(backtab);
     press(backtab);
     press(backtab);
-    QWidget* last = row(29).column->state<RangeState>().toField;
+    QWidget* last = row(29).column->state<RangeState>().fields[1];
     ASSERT_EQ(QApplication::focusWidget(), last);
     EXPECT_TRUE(fullyVisible(last, area));
 }

@@ -1,9 +1,11 @@
 #include "app/mainwindow.h"
 #include "columns/columntable.h"
 #include "columns/typetable.h"
-#include "generators/rangegenerators.h"
+#include "generators/typeeditor.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/widgetfinder.h"
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -26,20 +28,26 @@ using test::widgetAt;
 // Protocol messages in the order the generators received them: (type index, message).
 std::vector<std::pair<int, std::string>> protocolLog;
 
-template <int index> std::string recordingGenerator(ColumnObject& column, std::string_view m) {
-    protocolLog.emplace_back(index, std::string(m));
-    return standardTypes()[index].generator(column, m);
+// The position in the registry of the column's type, known from "ctor" on.
+int typeIndexOf(const ColumnObject& column) {
+    const auto types = dataTypes();
+    return static_cast<int>(std::ranges::find(types, column.dataType()) - types.begin());
 }
 
-template <std::size_t... i> std::vector<TypeEntry> recordingTypes(std::index_sequence<i...>) {
-    return {{standardTypes()[i].name, recordingGenerator<static_cast<int>(i)>,
-             standardTypes()[i].makeValues}...};
+std::string recordingGenerator(ColumnObject& column, std::string_view m) {
+    const int index = typeIndexOf(column);
+    protocolLog.emplace_back(index, std::string(m));
+    return standardTypes()[static_cast<std::size_t>(index)].generator(column, m);
 }
 
 // The standard types, each recording its messages before passing them on.
 TypeTable recordingTable() {
-    static const std::vector<TypeEntry> table =
-        recordingTypes(std::make_index_sequence<type::randomGenderName + 1>());
+    static const std::vector<TypeEntry> table = [] {
+        std::vector<TypeEntry> entries(standardTypes().begin(), standardTypes().end());
+        for (TypeEntry& entry : entries)
+            entry.generator = recordingGenerator;
+        return entries;
+    }();
     return table;
 }
 
@@ -157,12 +165,12 @@ TEST_F(ColumnTableTest, RowsStackTwentyFivePixelsApart) {
         EXPECT_EQ(row(i).column->originY(), top);
         EXPECT_EQ(row(i).nameField->text(), QString("Column %1").arg(i + 1));
         auto& range = row(i).column->state<RangeState>();
-        EXPECT_EQ(range.fromLabel->geometry(), QRect(265, top + 5, 40, 20));
-        EXPECT_EQ(range.fromField->geometry(), QRect(305, top, 40, 25));
-        EXPECT_EQ(range.toLabel->geometry(), QRect(345, top + 5, 40, 20));
-        EXPECT_EQ(range.toField->geometry(), QRect(385, top, 40, 25));
-        EXPECT_TRUE(range.fromLabel->alignment() & Qt::AlignRight);
-        EXPECT_TRUE(range.toField->alignment() & Qt::AlignRight);
+        EXPECT_EQ(range.labels[0]->geometry(), QRect(265, top + 5, 40, 20));
+        EXPECT_EQ(range.fields[0]->geometry(), QRect(305, top, 40, 25));
+        EXPECT_EQ(range.labels[1]->geometry(), QRect(345, top + 5, 40, 20));
+        EXPECT_EQ(range.fields[1]->geometry(), QRect(385, top, 40, 25));
+        EXPECT_TRUE(range.labels[0]->alignment() & Qt::AlignRight);
+        EXPECT_TRUE(range.fields[1]->alignment() & Qt::AlignRight);
     }
     EXPECT_EQ(inner()->height(), 75);
 }
@@ -298,7 +306,12 @@ TEST_F(ColumnTableTest, ArrowKeysSwitchTheGeneratorAtEveryStep) {
 }
 
 TEST_F(ColumnTableTest, FemininNameAndPrenameShareOneGenerator) {
+    const DataType& feminin = *standardTypes()[10].type;
+    const DataType& prename = *standardTypes()[11].type;
     EXPECT_EQ(standardTypes()[10].generator, standardTypes()[11].generator);
+    EXPECT_EQ(feminin.makeValues, prename.makeValues);
+    EXPECT_TRUE(std::ranges::equal(feminin.wordLists, prename.wordLists));
+    EXPECT_TRUE(feminin.fields.empty() && prename.fields.empty());
 }
 
 TEST_F(ColumnTableTest, QuantityAcceptsOnlyDigitsWhileTableNameAcceptsAnything) {

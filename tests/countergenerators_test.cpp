@@ -1,7 +1,7 @@
 #include "columns/typetable.h"
 #include "core/numbers.h"
 #include "generators/columnobject.h"
-#include "generators/countergenerators.h"
+#include "generators/typeeditor.h"
 #include "tests/support/makervalues.h"
 #include "tests/support/scriptedrandom.h"
 
@@ -27,10 +27,10 @@ struct AttributeWidgets {
 AttributeWidgets widgetsOf(ColumnObject& column) {
     if (column.typeIndex() == freeDefinable) {
         auto& state = column.state<TextState>();
-        return {state.contentLabel, state.contentField};
+        return {state.labels[0], state.fields[0]};
     }
     auto& state = column.state<CounterState>();
-    return {state.startLabel, state.startField};
+    return {state.labels[0], state.fields[0]};
 }
 
 class CounterWidgetTest : public ::testing::TestWithParam<int> {
@@ -80,6 +80,7 @@ TEST_P(CounterWidgetTest, SwitchingAwayAndBackGivesEmptyWidgets) {
 
 TEST_P(CounterWidgetTest, NeverDrawsARandomNumberAndIgnoresOtherMessages) {
     ScriptedRandomSource random;
+    column.setRandomSource(random);
     QTest::keyClicks(widgets().field, "3");
     const Generator generator = standardTypes()[static_cast<std::size_t>(GetParam())].generator;
     for (const char* m : {"ctor ", "GETCONTENT", "moved", ""})
@@ -107,7 +108,7 @@ TEST_P(CounterSequenceTest, CountsFromTheStartValueInEveryExport) {
     const auto& c = GetParam();
     QWidget container;
     ColumnObject column(standardTypes(), &container, 265, 0, c.type);
-    QTest::keyClicks(column.state<CounterState>().startField, c.start);
+    QTest::keyClicks(column.state<CounterState>().fields[0], c.start);
     for (int exportRun = 0; exportRun < 2; ++exportRun) {
         std::vector<std::string> values;
         for (std::size_t row = 0; row < c.values.size(); ++row)
@@ -123,9 +124,10 @@ TEST_P(CounterSequenceTest, AnExportsMakerGivesEveryRowItsValueFromTheStart) {
     const auto& c = GetParam();
     QWidget container;
     ColumnObject column(standardTypes(), &container, 265, 0, c.type);
-    QTest::keyClicks(column.state<CounterState>().startField, c.start);
+    QTest::keyClicks(column.state<CounterState>().fields[0], c.start);
     EXPECT_EQ(column.getContent(), c.values[0]);
     ScriptedRandomSource random;
+    column.setRandomSource(random);
     EXPECT_EQ(test::valuesOfRows(*column.valueMaker(), c.values.size(), random), c.values);
     EXPECT_EQ(column.getContent(), c.values[1]);
 }
@@ -154,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
 class CounterStateTest : public ::testing::Test {
 protected:
     void typeStart(const char* text) {
-        column.state<CounterState>().startField->clear();
-        QTest::keyClicks(column.state<CounterState>().startField, text);
+        column.state<CounterState>().fields[0]->clear();
+        QTest::keyClicks(column.state<CounterState>().fields[0], text);
     }
 
     QWidget container;
@@ -168,11 +170,12 @@ TEST_F(CounterStateTest, AnExportWithoutRowsLeavesTheCounterWaiting) {
     EXPECT_EQ(column.getContent(), "10");
 }
 
-TEST_F(CounterStateTest, TheStartIsReadAtTheFirstValueOfEachExport) {
+// Each value is the next row's value of a maker made from the start as it stands.
+TEST_F(CounterStateTest, EveryValueReadsTheStartAsItStands) {
     typeStart("10");
     EXPECT_EQ(column.getContent(), "10");
     typeStart("50");
-    EXPECT_EQ(column.getContent(), "11");
+    EXPECT_EQ(column.getContent(), "51");
     column.exported();
     EXPECT_EQ(column.getContent(), "50");
 }
@@ -180,18 +183,14 @@ TEST_F(CounterStateTest, TheStartIsReadAtTheFirstValueOfEachExport) {
 TEST_F(CounterStateTest, TwoColumnsCountEachByItself) {
     typeStart("1");
     ColumnObject other(standardTypes(), &container, 265, 25, incremental);
-    QTest::keyClicks(other.state<CounterState>().startField, "1");
+    QTest::keyClicks(other.state<CounterState>().fields[0], "1");
     EXPECT_EQ(column.getContent(), "1");
     EXPECT_EQ(column.getContent(), "2");
     EXPECT_EQ(other.getContent(), "1");
     other.release();
 }
 
-TEST(CounterStep, WrapsInThirtyTwoBits) {
-    EXPECT_EQ(stepCounter(5, 1), 6);
-    EXPECT_EQ(stepCounter(5, -1), 4);
-    EXPECT_EQ(stepCounter(INT32_MAX, 1), INT32_MIN);
-    EXPECT_EQ(stepCounter(INT32_MIN, -1), INT32_MAX);
+TEST(CounterStart, IsReadInThirtyTwoBits) {
     EXPECT_EQ(parseInteger32("4294967295"), -1);
     EXPECT_EQ(parseInteger32("-4294967297"), -1);
 }
@@ -201,7 +200,7 @@ class FreeDefinableTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(FreeDefinableTest, GivesTheTypedTextUnchangedInEveryRow) {
     QWidget container;
     ColumnObject column(standardTypes(), &container, 265, 0, freeDefinable);
-    column.state<TextState>().contentField->setText(QString::fromUtf8(GetParam()));
+    column.state<TextState>().fields[0]->setText(QString::fromUtf8(GetParam()));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(column.getContent(), GetParam());
     column.exported();
@@ -211,7 +210,7 @@ TEST_P(FreeDefinableTest, GivesTheTypedTextUnchangedInEveryRow) {
 TEST(FreeDefinable, EditingTheContentChangesTheNextValue) {
     QWidget container;
     ColumnObject column(standardTypes(), &container, 265, 0, freeDefinable);
-    QLineEdit* field = column.state<TextState>().contentField;
+    QLineEdit* field = column.state<TextState>().fields[0];
     QTest::keyClicks(field, "ab");
     EXPECT_EQ(column.getContent(), "ab");
     QTest::keyClick(field, Qt::Key_Backspace);

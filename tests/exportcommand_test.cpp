@@ -4,7 +4,7 @@
 #include "columns/typetable.h"
 #include "core/exportprogress.h"
 #include "core/usernames.h"
-#include "generators/rangegenerators.h"
+#include "generators/typeeditor.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/otheruser.h"
@@ -265,7 +265,7 @@ TEST_F(ExportCommandTest, UsernamesThatRunOutEndTheExportWithABoxAndLeaveTheEarl
 TEST_F(ExportCommandTest, AnExportWithASetSeedSavesTheTextOfTheJobWithThatSeed) {
     ColumnTable& table = window.columnTable();
     table.rows()[1]->typeList->setCurrentIndex(type::randomPrice);
-    table.rows()[1]->column->state<RangeState>().toField->setText("1000000");
+    table.rows()[1]->column->state<RangeState>().fields[1]->setText("1000000");
     setQuantity("3000");
     table.setExportSeed(20261212);
     exportTo(sql, {inFolder("first"), 0});

@@ -10,7 +10,7 @@
 #include "engine/rowsink.h"
 #include "engine/writers.h"
 #include "generators/columnobject.h"
-#include "generators/countergenerators.h"
+#include "generators/typeeditor.h"
 #include "tests/support/files.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/toolbarclicks.h"
@@ -335,7 +335,7 @@ void setTextAccessibly(QWidget* field, const char* text) {
 void typeIntoEveryField(MainWindow& window) {
     ColumnTable& table = window.columnTable();
     for (QLineEdit* field :
-         {rowOf(window, 0).nameField, rowOf(window, 1).column->state<CounterState>().startField,
+         {rowOf(window, 0).nameField, rowOf(window, 1).column->state<CounterState>().fields[0],
           table.quantityField(), table.tableNameField()})
         QTest::keyClicks(field, "9");
 }
@@ -374,7 +374,7 @@ protected:
         table().addColumn();
         rowOf(window, 1).nameField->setText("copy");
         rowOf(window, 1).typeList->setCurrentIndex(incremental);
-        rowOf(window, 1).column->state<CounterState>().startField->setText("1");
+        rowOf(window, 1).column->state<CounterState>().fields[0]->setText("1");
         setQuantity("10000");
         window.show();
         window.activateWindow();

@@ -1,8 +1,7 @@
 #include "columns/typetable.h"
 #include "core/wordlists.h"
 #include "generators/columnobject.h"
-#include "generators/loremipsum.h"
-#include "tests/support/columnvalues.h"
+#include "generators/typeeditor.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/wordlistsandbox.h"
@@ -28,8 +27,8 @@ class LoremIpsumTest : public ::testing::Test {
 protected:
     LoremState& state() { return column.state<LoremState>(); }
     void typeWords(const char* text) {
-        state().maxWordsField->clear();
-        QTest::keyClicks(state().maxWordsField, text);
+        state().fields[0]->clear();
+        QTest::keyClicks(state().fields[0], text);
     }
 
     RecordingDialogs dialogs;
@@ -39,24 +38,24 @@ protected:
 };
 
 TEST_F(LoremIpsumTest, CreatesTheLabelThenAnEmptyRightAlignedField) {
-    EXPECT_EQ(state().maxWordsLabel->text(), "Maximum of words:");
-    EXPECT_EQ(state().maxWordsLabel->geometry(), QRect(265, 55, 120, 20));
-    EXPECT_TRUE(state().maxWordsLabel->alignment() & Qt::AlignRight);
-    EXPECT_EQ(state().maxWordsField->geometry(), QRect(385, 50, 40, 25));
-    EXPECT_EQ(state().maxWordsField->text(), "");
-    EXPECT_TRUE(state().maxWordsField->alignment() & Qt::AlignRight);
+    EXPECT_EQ(state().labels[0]->text(), "Maximum of words:");
+    EXPECT_EQ(state().labels[0]->geometry(), QRect(265, 55, 120, 20));
+    EXPECT_TRUE(state().labels[0]->alignment() & Qt::AlignRight);
+    EXPECT_EQ(state().fields[0]->geometry(), QRect(385, 50, 40, 25));
+    EXPECT_EQ(state().fields[0]->text(), "");
+    EXPECT_TRUE(state().fields[0]->alignment() & Qt::AlignRight);
     const auto children = container.findChildren<QWidget*>();
     ASSERT_EQ(children.size(), 2);
-    EXPECT_EQ(children[0], state().maxWordsLabel);
-    EXPECT_EQ(children[1], state().maxWordsField);
+    EXPECT_EQ(children[0], state().labels[0]);
+    EXPECT_EQ(children[1], state().fields[0]);
 }
 
 TEST_F(LoremIpsumTest, MoveKeepsSizesOffsetsAndTypedText) {
     typeWords("4");
     column.move(265, 100);
-    EXPECT_EQ(state().maxWordsLabel->geometry(), QRect(265, 105, 120, 20));
-    EXPECT_EQ(state().maxWordsField->geometry(), QRect(385, 100, 40, 25));
-    EXPECT_EQ(state().maxWordsField->text(), "4");
+    EXPECT_EQ(state().labels[0]->geometry(), QRect(265, 105, 120, 20));
+    EXPECT_EQ(state().fields[0]->geometry(), QRect(385, 100, 40, 25));
+    EXPECT_EQ(state().fields[0]->text(), "4");
 }
 
 TEST_F(LoremIpsumTest, ReleaseDestroysBothWidgets) {
@@ -66,7 +65,8 @@ TEST_F(LoremIpsumTest, ReleaseDestroysBothWidgets) {
 
 TEST_F(LoremIpsumTest, ANewColumnGivesTheEmptyTextButStillReadsTheList) {
     ScriptedRandomSource random;
-    EXPECT_EQ(test::contentOf(column, random), "");
+    column.setRandomSource(random);
+    EXPECT_EQ(column.getContent(), "");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{{MessageIcon::Error, "Error",
                                                             "Couldn't open randomwords.txt."}}));
     EXPECT_TRUE(random.maxima().empty());
@@ -75,8 +75,9 @@ TEST_F(LoremIpsumTest, ANewColumnGivesTheEmptyTextButStillReadsTheList) {
 TEST_F(LoremIpsumTest, WithoutTheFileThreeWordsAreTwoSpacesAndOneMessage) {
     typeWords("3");
     ScriptedRandomSource random;
-    EXPECT_EQ(test::contentOf(column, random), "  ");
-    EXPECT_EQ(test::contentOf(column, random), "  ");
+    column.setRandomSource(random);
+    EXPECT_EQ(column.getContent(), "  ");
+    EXPECT_EQ(column.getContent(), "  ");
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(random.maxima().empty());
 }
@@ -85,21 +86,23 @@ TEST_F(LoremIpsumTest, AnExportChangesNothing) {
     sandbox.write("randomwords.txt", "lorem\n");
     typeWords("2");
     ScriptedRandomSource random({0, 0, 0, 0});
-    EXPECT_EQ(test::contentOf(column, random), "lorem lorem");
+    column.setRandomSource(random);
+    EXPECT_EQ(column.getContent(), "lorem lorem");
     EXPECT_EQ(column.exported(), "");
-    EXPECT_EQ(state().maxWordsField->text(), "2");
-    EXPECT_EQ(test::contentOf(column, random), "lorem lorem");
+    EXPECT_EQ(state().fields[0]->text(), "2");
+    EXPECT_EQ(column.getContent(), "lorem lorem");
 }
 
 TEST_F(LoremIpsumTest, EditingTheCountChangesTheNextValue) {
     sandbox.write("randomwords.txt", "lorem\n");
     typeWords("2");
     ScriptedRandomSource random({0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(test::contentOf(column, random), "lorem lorem");
+    column.setRandomSource(random);
+    EXPECT_EQ(column.getContent(), "lorem lorem");
     typeWords("3");
-    EXPECT_EQ(test::contentOf(column, random), "lorem lorem lorem");
-    state().maxWordsField->setText("1");
-    EXPECT_EQ(test::contentOf(column, random), "lorem");
+    EXPECT_EQ(column.getContent(), "lorem lorem lorem");
+    state().fields[0]->setText("1");
+    EXPECT_EQ(column.getContent(), "lorem");
     EXPECT_EQ(random.remaining(), 0u);
 }
 
@@ -119,7 +122,8 @@ TEST_P(LoremValueTest, GivesExactlyTheTypedNumberOfWords) {
     sandbox.write("randomwords.txt", c.words);
     typeWords(c.field);
     ScriptedRandomSource random(c.answers);
-    EXPECT_EQ(test::contentOf(column, random), c.value);
+    column.setRandomSource(random);
+    EXPECT_EQ(column.getContent(), c.value);
     EXPECT_EQ(random.maxima(), c.maxima);
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -149,7 +153,8 @@ TEST_F(LoremIpsumTest, AHugeTypedCountIsRefusedBeforeBuilding) {
     sandbox.write("randomwords.txt", std::string(100, 'x'));
     typeWords("2147483647");
     ScriptedRandomSource random;
-    EXPECT_THROW(test::contentOf(column, random), std::bad_alloc);
+    column.setRandomSource(random);
+    EXPECT_THROW(column.getContent(), std::bad_alloc);
     EXPECT_TRUE(random.maxima().empty());
 }
 

@@ -3,9 +3,7 @@
 #include "columns/typetable.h"
 #include "core/usernames.h"
 #include "core/wordlists.h"
-#include "generators/countergenerators.h"
-#include "generators/loremipsum.h"
-#include "generators/rangegenerators.h"
+#include "generators/typeeditor.h"
 #include "tests/support/mariadbserver.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
@@ -82,8 +80,8 @@ TEST_F(MariaDbLoadTest, EveryRowOfRandomPricesArrivesWithinItsBounds) {
     addColumns({"Column 1", "label"});
     table.rows()[0]->typeList->setCurrentIndex(type::randomPrice);
     auto& range = table.rows()[0]->column->state<RangeState>();
-    range.fromField->setText("1.5");
-    range.toField->setText("99.99");
+    range.fields[0]->setText("1.5");
+    range.fields[1]->setText("99.99");
     table.quantityField()->setText("2500");
 
     auto& server = mariaDbServer();
@@ -115,12 +113,12 @@ TEST(MariaDbKeysTest, ManyRowsOfTheUsualMixLoadIntoATableWithUniqueUserNames) {
         table.rows().back()->nameField->setText(name);
         table.rows().back()->typeList->setCurrentIndex(type);
     }
-    table.rows()[0]->column->state<CounterState>().startField->setText("1");
-    table.rows()[1]->column->state<RangeState>().fromField->setText("9.99");
-    table.rows()[1]->column->state<RangeState>().toField->setText("19.99");
-    table.rows()[5]->column->state<LoremState>().maxWordsField->setText("5");
-    table.rows()[6]->column->state<RangeState>().fromField->setText("-1000");
-    table.rows()[6]->column->state<RangeState>().toField->setText("1000");
+    table.rows()[0]->column->state<CounterState>().fields[0]->setText("1");
+    table.rows()[1]->column->state<RangeState>().fields[0]->setText("9.99");
+    table.rows()[1]->column->state<RangeState>().fields[1]->setText("19.99");
+    table.rows()[5]->column->state<LoremState>().fields[0]->setText("5");
+    table.rows()[6]->column->state<RangeState>().fields[0]->setText("-1000");
+    table.rows()[6]->column->state<RangeState>().fields[1]->setText("1000");
     table.quantityField()->setText("100000");
 
     auto& server = mariaDbServer();

@@ -1,7 +1,6 @@
 #include "columns/typetable.h"
 #include "generators/columnobject.h"
-#include "generators/rangegenerators.h"
-#include "tests/support/columnvalues.h"
+#include "generators/typeeditor.h"
 #include "tests/support/makervalues.h"
 #include "tests/support/scriptedrandom.h"
 
@@ -31,21 +30,21 @@ protected:
 };
 
 TEST_P(RangeGeneratorTest, CreatesFromAndToWidgetsAtTheOrigin) {
-    EXPECT_EQ(state().fromLabel->text(), "From:");
-    EXPECT_EQ(state().toLabel->text(), "To:");
-    EXPECT_EQ(state().fromLabel->geometry(), QRect(265, 55, 40, 20));
-    EXPECT_EQ(state().fromField->geometry(), QRect(305, 50, 40, 25));
-    EXPECT_EQ(state().toLabel->geometry(), QRect(345, 55, 40, 20));
-    EXPECT_EQ(state().toField->geometry(), QRect(385, 50, 40, 25));
+    EXPECT_EQ(state().labels[0]->text(), "From:");
+    EXPECT_EQ(state().labels[1]->text(), "To:");
+    EXPECT_EQ(state().labels[0]->geometry(), QRect(265, 55, 40, 20));
+    EXPECT_EQ(state().fields[0]->geometry(), QRect(305, 50, 40, 25));
+    EXPECT_EQ(state().labels[1]->geometry(), QRect(345, 55, 40, 20));
+    EXPECT_EQ(state().fields[1]->geometry(), QRect(385, 50, 40, 25));
     EXPECT_EQ(container.findChildren<QWidget*>().size(), 4);
 }
 
 TEST_P(RangeGeneratorTest, MoveKeepsSizesAndTypedText) {
-    type(state().fromField, "3");
+    type(state().fields[0], "3");
     column.move(265, 0);
-    EXPECT_EQ(state().fromLabel->geometry(), QRect(265, 5, 40, 20));
-    EXPECT_EQ(state().toField->geometry(), QRect(385, 0, 40, 25));
-    EXPECT_EQ(state().fromField->text(), "3");
+    EXPECT_EQ(state().labels[0]->geometry(), QRect(265, 5, 40, 20));
+    EXPECT_EQ(state().fields[1]->geometry(), QRect(385, 0, 40, 25));
+    EXPECT_EQ(state().fields[0]->text(), "3");
 }
 
 TEST_P(RangeGeneratorTest, ReleaseDestroysEveryWidget) {
@@ -55,17 +54,18 @@ TEST_P(RangeGeneratorTest, ReleaseDestroysEveryWidget) {
 
 TEST_P(RangeGeneratorTest, UntouchedFieldsYieldZero) {
     ScriptedRandomSource random({0, 0});
+    column.setRandomSource(random);
     const std::string zero = GetParam() == numberRange ? "0" : "0.00";
-    EXPECT_EQ(test::contentOf(column, random), zero);
-    EXPECT_EQ(test::contentOf(column, random), zero);
+    EXPECT_EQ(column.getContent(), zero);
+    EXPECT_EQ(column.getContent(), zero);
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 0}));
 }
 
 TEST_P(RangeGeneratorTest, OtherMessagesAnswerEmptyAndChangeNothing) {
-    type(state().fromField, "1");
+    type(state().fields[0], "1");
     for (const char* m : {"ctor ", "exported", "GETCONTENT", ""})
-        EXPECT_EQ(numberRangeGenerator(column, m), "") << m;
-    EXPECT_EQ(state().fromField->text(), "1");
+        EXPECT_EQ(typeGenerator(column, m), "") << m;
+    EXPECT_EQ(state().fields[0]->text(), "1");
     EXPECT_EQ(container.findChildren<QWidget*>().size(), 4);
 }
 
@@ -85,8 +85,8 @@ struct TypedRange {
 class TypedRangeTest : public ::testing::TestWithParam<TypedRange> {
 protected:
     void SetUp() override {
-        QTest::keyClicks(column.state<RangeState>().fromField, GetParam().from);
-        QTest::keyClicks(column.state<RangeState>().toField, GetParam().to);
+        QTest::keyClicks(column.state<RangeState>().fields[0], GetParam().from);
+        QTest::keyClicks(column.state<RangeState>().fields[1], GetParam().to);
     }
 
     QWidget container;
@@ -96,9 +96,10 @@ protected:
 TEST_P(TypedRangeTest, ReadsTheTypedBoundsForEveryValue) {
     const auto& c = GetParam();
     ScriptedRandomSource random(c.answers);
+    column.setRandomSource(random);
     std::vector<std::string> values;
     for (std::size_t i = 0; i < c.answers.size(); ++i)
-        values.push_back(test::contentOf(column, random));
+        values.push_back(column.getContent());
     EXPECT_EQ(values, c.values);
     EXPECT_EQ(random.maxima(), c.maxima);
 }
@@ -108,6 +109,7 @@ TEST_P(TypedRangeTest, AnExportsMakerDrawsTheSameValues) {
     const auto& c = GetParam();
     const ValueMakerPtr maker = column.valueMaker();
     ScriptedRandomSource random(c.answers);
+    column.setRandomSource(random);
     EXPECT_EQ(test::valuesOfRows(*maker, c.answers.size(), random), c.values);
     EXPECT_EQ(random.maxima(), c.maxima);
 }
@@ -133,30 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypedRange{randomPrice, "1.5e1", "20", {0, 500}, {500, 500}, {"15.00", "20.00"}},
         TypedRange{randomPrice, "4,50", "5", {0}, {100}, {"4.00"}}));
 
-// A field set to a sequence of texts with repeats, changes and returns to earlier texts: the kept
-// values are always the ones that parsing the text afresh gives.
-TEST(FieldValue, AlwaysGivesWhatParsingTheFieldsTextGives) {
-    const std::vector<std::string> texts = {"",     "9.99", "9.99", "19.99", "9.99", "",  "-1000",
-                                            "1000", "1000", "$ff",  "1e2",   "1e2",  "x", ""};
-    QLineEdit field;
-    FieldValue<double, parseDecimal> decimal{&field};
-    FieldValue<std::int64_t, parseInteger> integer{&field};
-    FieldText text{&field};
-    for (const std::string& typed : texts) {
-        field.setText(QString::fromStdString(typed));
-        EXPECT_EQ(decimal(), parseDecimal(typed)) << typed;
-        EXPECT_EQ(integer(), parseInteger(typed)) << typed;
-        EXPECT_EQ(text(), typed);
-    }
-}
-
 // A "Number range" column.
 class RangeGenerator : public ::testing::Test {
 protected:
     RangeState& state() { return column.state<RangeState>(); }
     void typeBounds(const char* from, const char* to) {
-        QTest::keyClicks(state().fromField, from);
-        QTest::keyClicks(state().toField, to);
+        QTest::keyClicks(state().fields[0], from);
+        QTest::keyClicks(state().fields[1], to);
     }
 
     QWidget container;
@@ -167,9 +152,10 @@ protected:
 TEST_F(RangeGenerator, AMakerKeepsTheBoundsItWasMadeWith) {
     typeBounds("4", "4");
     const ValueMakerPtr madeBefore = column.valueMaker();
-    state().fromField->setText("7");
-    state().toField->setText("9");
+    state().fields[0]->setText("7");
+    state().fields[1]->setText("9");
     ScriptedRandomSource random({0, 0});
+    column.setRandomSource(random);
     EXPECT_EQ(test::valuesOfRows(*madeBefore, 1, random), std::vector<std::string>{"4"});
     EXPECT_EQ(test::valuesOfRows(*column.valueMaker(), 1, random), std::vector<std::string>{"7"});
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 2}));
@@ -178,10 +164,11 @@ TEST_F(RangeGenerator, AMakerKeepsTheBoundsItWasMadeWith) {
 TEST_F(RangeGenerator, EditingABoundChangesTheNextValue) {
     typeBounds("1", "1");
     ScriptedRandomSource random({0, 0});
-    EXPECT_EQ(test::contentOf(column, random), "1");
+    column.setRandomSource(random);
+    EXPECT_EQ(column.getContent(), "1");
     column.exported();
-    QTest::keyClicks(state().toField, "0");
-    EXPECT_EQ(test::contentOf(column, random), "1");
+    QTest::keyClicks(state().fields[1], "0");
+    EXPECT_EQ(column.getContent(), "1");
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 9}));
 }
 

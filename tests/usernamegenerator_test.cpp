@@ -3,8 +3,7 @@
 #include "columns/typetable.h"
 #include "core/usernames.h"
 #include "generators/columnobject.h"
-#include "generators/usernamegenerator.h"
-#include "tests/support/columnvalues.h"
+#include "generators/typeeditor.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/tabletext.h"
 #include "tests/support/usernamefixture.h"
@@ -31,13 +30,15 @@ TEST_F(UsernameTest, TwoColumnsShareTheRegistryAcrossExports) {
     ColumnObject first(standardTypes(), nullptr, 265, 0, username);
     ColumnObject second(standardTypes(), nullptr, 265, 25, username);
     ScriptedRandomSource random({0, 0, 1, 2, 0, 0, 3, 4});
-    EXPECT_EQ(test::contentOf(first, random), "Tombo");
+    first.setRandomSource(random);
+    second.setRandomSource(random);
+    EXPECT_EQ(first.getContent(), "Tombo");
     EXPECT_EQ(first.exported(), "");
-    EXPECT_EQ(test::contentOf(second, random), "Gomi");
+    EXPECT_EQ(second.getContent(), "Gomi");
     second.exported();
     // The other column's name of the earlier export is avoided: tombo is rejected.
     random.script({0, 0, 1, 2, 0, 5, 6});
-    EXPECT_EQ(test::contentOf(second, random), "Hontim");
+    EXPECT_EQ(second.getContent(), "Hontim");
     EXPECT_EQ(random.remaining(), 0u);
     EXPECT_EQ(usernameRegistry().size(), 3u);
 }
@@ -46,10 +47,11 @@ TEST_F(UsernameTest, OtherMessagesDoNothing) {
     ScriptedRandomSource random;
     test::checkAndRegister("tombo");
     ColumnObject column(standardTypes(), nullptr, 265, 0, username);
+    column.setRandomSource(random);
     EXPECT_EQ(column.exported(), "");
     EXPECT_EQ(column.move(265, 50), 0);
     for (const char* m : {"ctor", "release", "getcontent", ""})
-        EXPECT_EQ(usernameGenerator(column, m), "") << m;
+        EXPECT_EQ(typeGenerator(column, m), "") << m;
     column.release();
     EXPECT_EQ(usernameRegistry().size(), 1u);
     EXPECT_TRUE(random.maxima().empty());

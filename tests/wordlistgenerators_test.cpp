@@ -1,7 +1,6 @@
 #include "columns/typetable.h"
 #include "core/wordlists.h"
 #include "generators/columnobject.h"
-#include "tests/support/columnvalues.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/wordlistsandbox.h"
@@ -25,18 +24,22 @@ using enum type::Index;
 class WordListGeneratorTest : public ::testing::Test {
 protected:
     std::unique_ptr<ColumnObject> column(int type) {
-        return std::make_unique<ColumnObject>(standardTypes(), &container, 265, 0, type);
+        auto made = std::make_unique<ColumnObject>(standardTypes(), &container, 265, 0, type);
+        made->setRandomSource(random);
+        return made;
     }
-    std::vector<std::string> values(ColumnObject& column, std::size_t count, RandomSource& random) {
+    std::vector<std::string> values(ColumnObject& column, std::size_t count) {
         std::vector<std::string> result;
         for (std::size_t i = 0; i < count; ++i)
-            result.push_back(test::contentOf(column, random));
+            result.push_back(column.getContent());
         return result;
     }
 
     RecordingDialogs dialogs;
     WordListSandbox sandbox;
     QWidget container;
+    // The source of every column made by column().
+    ScriptedRandomSource random;
 };
 
 struct SingleListCase {
@@ -58,16 +61,15 @@ TEST_P(SingleListTest, PicksFromItsOwnListOnly) {
         sandbox.write(fileName, std::string("first of ") + fileName + "\r\n\r\n" + "second of " +
                                     fileName + "\r\nthird of " + fileName);
     auto col = column(c.type);
-    ScriptedRandomSource random(c.answers);
-    EXPECT_EQ(values(*col, c.answers.size(), random), c.values);
+    random.script(c.answers);
+    EXPECT_EQ(values(*col, c.answers.size()), c.values);
     EXPECT_EQ(random.maxima(), std::vector<std::uint64_t>(c.answers.size(), 2));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_P(SingleListTest, AMissingFileIsReportedOnceAndGivesEmptyValues) {
     auto col = column(GetParam().type);
-    ScriptedRandomSource random;
-    EXPECT_EQ(values(*col, 3, random), std::vector<std::string>(3, ""));
+    EXPECT_EQ(values(*col, 3), std::vector<std::string>(3, ""));
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen(GetParam().fileName)}));
     EXPECT_TRUE(random.maxima().empty());
 }
@@ -88,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WordListGeneratorTest, AOneWordListGivesThatWordEveryTime) {
     sandbox.write("hobbies.txt", "chess\n");
     auto col = column(hobbies);
-    ScriptedRandomSource random({0, 0, 0});
-    EXPECT_EQ(values(*col, 3, random), std::vector<std::string>(3, "chess"));
+    random.script({0, 0, 0});
+    EXPECT_EQ(values(*col, 3), std::vector<std::string>(3, "chess"));
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0, 0, 0}));
 }
 
@@ -97,37 +99,35 @@ TEST_F(WordListGeneratorTest, FemininNamePrenameAndRandomGenderShareOneList) {
     sandbox.write("name_fem.txt", "Zoë\n");
     sandbox.write("name_masc.txt", "Jiří\n");
     auto feminine = column(feminineName);
-    ScriptedRandomSource random({0, 0, 0, 0});
-    EXPECT_EQ(test::contentOf(*feminine, random), "Zoë");
+    random.script({0, 0, 0, 0});
+    EXPECT_EQ(feminine->getContent(), "Zoë");
     // The file is not read again: the other types see the words read first.
     sandbox.write("name_fem.txt", "Anna\n");
-    EXPECT_EQ(test::contentOf(*column(prename), random), "Zoë");
-    EXPECT_EQ(test::contentOf(*column(randomGenderName), random), "Zoë");
+    EXPECT_EQ(column(prename)->getContent(), "Zoë");
+    EXPECT_EQ(column(randomGenderName)->getContent(), "Zoë");
 }
 
 TEST_F(WordListGeneratorTest, SwitchingFemininNameToPrenameKeepsTheList) {
     sandbox.write("name_fem.txt", "Ayşe\n");
     auto col = column(feminineName);
-    ScriptedRandomSource random({0, 0});
-    EXPECT_EQ(test::contentOf(*col, random), "Ayşe");
+    random.script({0, 0});
+    EXPECT_EQ(col->getContent(), "Ayşe");
     EXPECT_EQ(col->changeType(prename), 1);
-    EXPECT_EQ(test::contentOf(*col, random), "Ayşe");
+    EXPECT_EQ(col->getContent(), "Ayşe");
 }
 
 TEST_F(WordListGeneratorTest, EmailJoinsAPickFromEachListWithAnAt) {
     sandbox.write("email_name.txt", "anna \nbo\n");
     sandbox.write("email_domain.txt", "example.com\nmail.test\nExample.ORG\n");
     auto col = column(email);
-    ScriptedRandomSource random({0, 0, 1, 2});
-    EXPECT_EQ(values(*col, 2, random),
-              (std::vector<std::string>{"anna @example.com", "bo@Example.ORG"}));
+    random.script({0, 0, 1, 2});
+    EXPECT_EQ(values(*col, 2), (std::vector<std::string>{"anna @example.com", "bo@Example.ORG"}));
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{1, 2, 1, 2}));
 }
 
 TEST_F(WordListGeneratorTest, EmailWithBothFilesMissingReportsNameFileFirstAndGivesAnAt) {
     auto col = column(email);
-    ScriptedRandomSource random;
-    EXPECT_EQ(values(*col, 2, random), (std::vector<std::string>{"@", "@"}));
+    EXPECT_EQ(values(*col, 2), (std::vector<std::string>{"@", "@"}));
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("email_name.txt"),
                                                            couldNotOpen("email_domain.txt")}));
 }
@@ -135,16 +135,16 @@ TEST_F(WordListGeneratorTest, EmailWithBothFilesMissingReportsNameFileFirstAndGi
 TEST_F(WordListGeneratorTest, EmailWithOneFileMissingKeepsTheOtherHalf) {
     sandbox.write("email_domain.txt", "example.net\n");
     auto col = column(email);
-    ScriptedRandomSource random({0});
-    EXPECT_EQ(test::contentOf(*col, random), "@example.net");
+    random.script({0});
+    EXPECT_EQ(col->getContent(), "@example.net");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("email_name.txt")}));
 }
 
 TEST_F(WordListGeneratorTest, EmailWithTheDomainFileMissingEndsWithTheAt) {
     sandbox.write("email_name.txt", "bo\n");
     auto col = column(email);
-    ScriptedRandomSource random({0});
-    EXPECT_EQ(test::contentOf(*col, random), "bo@");
+    random.script({0});
+    EXPECT_EQ(col->getContent(), "bo@");
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{0}));
 }
 
@@ -152,27 +152,27 @@ TEST_F(WordListGeneratorTest, RandomGenderDrawsTheGenderBeforeTheName) {
     sandbox.write("name_fem.txt", "Anna\nEmma\n");
     sandbox.write("name_masc.txt", "Ivan\nLuka\nOmar\n");
     auto col = column(randomGenderName);
-    ScriptedRandomSource random({0, 1, 1, 2});
-    EXPECT_EQ(values(*col, 2, random), (std::vector<std::string>{"Emma", "Omar"}));
+    random.script({0, 1, 1, 2});
+    EXPECT_EQ(values(*col, 2), (std::vector<std::string>{"Emma", "Omar"}));
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{1, 1, 1, 2}));
 }
 
 TEST_F(WordListGeneratorTest, RandomGenderAsksForBothListsOnEveryValue) {
     sandbox.write("name_masc.txt", "Ivan\n");
     auto col = column(randomGenderName);
-    ScriptedRandomSource random({1, 0, 0});
-    EXPECT_EQ(test::contentOf(*col, random), "Ivan");
+    random.script({1, 0, 0});
+    EXPECT_EQ(col->getContent(), "Ivan");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("name_fem.txt")}));
     // The feminine list is empty: that gender gives the empty text, without an index draw.
-    EXPECT_EQ(test::contentOf(*col, random), "");
+    EXPECT_EQ(col->getContent(), "");
     EXPECT_EQ(random.maxima(), (std::vector<std::uint64_t>{1, 0, 1}));
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST_F(WordListGeneratorTest, RandomGenderWithBothFilesMissingReportsFeminineFirst) {
     auto col = column(randomGenderName);
-    ScriptedRandomSource random({1});
-    EXPECT_EQ(test::contentOf(*col, random), "");
+    random.script({1});
+    EXPECT_EQ(col->getContent(), "");
     EXPECT_EQ(dialogs.messages, (std::vector<ShownMessage>{couldNotOpen("name_fem.txt"),
                                                            couldNotOpen("name_masc.txt")}));
 }
@@ -181,7 +181,6 @@ class WordListProtocolTest : public WordListGeneratorTest,
                              public ::testing::WithParamInterface<int> {};
 
 TEST_P(WordListProtocolTest, OtherMessagesCreateNothingDrawNothingAndAnswerEmpty) {
-    ScriptedRandomSource random;
     auto col = column(GetParam());
     EXPECT_TRUE(container.findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(col->exported(), "");

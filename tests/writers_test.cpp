@@ -5,9 +5,7 @@
 #include "engine/rowengine.h"
 #include "engine/rowsink.h"
 #include "engine/writers.h"
-#include "generators/countergenerators.h"
-#include "generators/loremipsum.h"
-#include "generators/rangegenerators.h"
+#include "generators/typeeditor.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
 #include "tests/support/tabletext.h"
@@ -193,14 +191,14 @@ TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
                     ->get()
                     ->column;
     };
-    field(type::numberRange).state<RangeState>().fromField->setText("-1000");
-    field(type::numberRange).state<RangeState>().toField->setText("1000");
-    field(type::loremIpsum).state<LoremState>().maxWordsField->setText("7");
-    field(type::freeDefinable).state<TextState>().contentField->setText("fixed 'text'");
-    field(type::incremental).state<CounterState>().startField->setText("2147483000");
-    field(type::decremental).state<CounterState>().startField->setText("5");
-    field(type::randomPrice).state<RangeState>().fromField->setText("-1.5");
-    field(type::randomPrice).state<RangeState>().toField->setText("99.99");
+    field(type::numberRange).state<RangeState>().fields[0]->setText("-1000");
+    field(type::numberRange).state<RangeState>().fields[1]->setText("1000");
+    field(type::loremIpsum).state<LoremState>().fields[0]->setText("7");
+    field(type::freeDefinable).state<TextState>().fields[0]->setText("fixed 'text'");
+    field(type::incremental).state<CounterState>().fields[0]->setText("2147483000");
+    field(type::decremental).state<CounterState>().fields[0]->setText("5");
+    field(type::randomPrice).state<RangeState>().fields[0]->setText("-1.5");
+    field(type::randomPrice).state<RangeState>().fields[1]->setText("99.99");
     table.quantityField()->setText("3000");
     for (const std::int32_t blockRows : {1, 7, 1000, 2048}) {
         std::string one;
@@ -233,7 +231,7 @@ TEST(Writers, WordsThatNeedQuotingAreQuotedInBothFormats) {
         table.addColumn();
         table.rows().back()->typeList->setCurrentIndex(type);
     }
-    table.rows().back()->column->state<LoremState>().maxWordsField->setText("1");
+    table.rows().back()->column->state<LoremState>().fields[0]->setText("1");
     table.quantityField()->setText("3");
     const std::vector<std::string> values = {word, word + "@" + word, word};
 
@@ -420,7 +418,7 @@ TEST_P(CounterEstimateTest, CountersCountAtTheWidthOfTheirWidestValue) {
     addColumns({"id", "note"});
     scriptColumns(table, {{"x"}, {"fixed"}});
     table.rows()[0]->typeList->setCurrentIndex(GetParam().type);
-    table.rows()[0]->column->state<CounterState>().startField->setText(GetParam().start);
+    table.rows()[0]->column->state<CounterState>().fields[0]->setText(GetParam().start);
     const std::string oneRow = xmlOf("1").text();
     const std::size_t frame = std::string("<mytable></mytable>").size();
     const std::uint64_t rows = std::stoull(GetParam().rows);
