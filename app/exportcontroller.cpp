@@ -77,15 +77,26 @@ void ExportController::cancel(std::function<void()> then) {
         run_->build().cancel();
 }
 
-// Shows how far the build is; a Cancel in the progress window stops it.
+// Shows how far the build is; a Cancel in the progress window stops it. A modal progress window
+// runs the event loop while it takes a report, and the build may end meanwhile: its end waits
+// until the report is over, so that nothing the report uses goes under it.
 void ExportController::takeProgress() {
     if (!run_ || !progress_)
         return;
-    if (!progress_->rowsDone(run_->build().rowsDone(), job_.rowCount))
+    reporting_ = true;
+    const bool goOn = progress_->rowsDone(run_->build().rowsDone(), job_.rowCount);
+    reporting_ = false;
+    if (!goOn)
         run_->build().cancel();
+    if (std::exchange(endWaits_, false))
+        end();
 }
 
 void ExportController::end() {
+    if (reporting_) {
+        endWaits_ = true;
+        return;
+    }
     std::exception_ptr failure;
     try {
         run_->join();

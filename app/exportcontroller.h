@@ -65,6 +65,8 @@ private:
     std::unique_ptr<ExportProgress> progress_;
     std::unique_ptr<ExportRun> run_;
     QTimer progressTimer_;
+    bool reporting_ = false; // the progress window takes a report
+    bool endWaits_ = false;  // the build ended during that report
 };
 
 } // namespace rowsmith

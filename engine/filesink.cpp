@@ -40,9 +40,12 @@ constexpr int retryMilliseconds = 20;
 constexpr auto queueWait = std::chrono::milliseconds(retryMilliseconds);
 
 // How long a sink that goes waits for its writer to end before leaving it to end on its own: long
-// enough for removing a temporary file on a file system that answers, short enough that a window
-// waiting for it stays responsive.
+// enough for removing a small temporary file on a file system that answers, short enough that a
+// window waiting for it stays responsive. Files of more bytes than quicklyFreedBytes in all (the
+// temporary file and the file it replaced) take the file system a while to free; their writer is
+// left to end on its own at once.
 constexpr auto writerEndWait = std::chrono::milliseconds(200);
+constexpr std::uint64_t quicklyFreedBytes = std::uint64_t{64} << 20;
 
 // What a file export leaves free on its file system at most: 1 GiB; and at least 5 %.
 constexpr std::uint64_t mostKeptFreeBytes = std::uint64_t{1} << 30;
@@ -236,6 +239,8 @@ private:
     void run();
     bool writeEverything();
     bool putInPlace(std::optional<FileWriter>& file);
+    void holdReplacedFile();
+    void letGoOfReplacedFile();
     bool waitForReader();
     bool writeToStream(const std::string& chunk);
     std::string nextChunk(bool& last);
@@ -251,8 +256,9 @@ private:
     const std::string requested_;
     const std::string target_;
     FileDescriptor folder_;
-    std::string name_;      // of the target in its folder
-    std::string temporary_; // the temporary file's name in the folder; empty without one
+    FileDescriptor replaced_; // the file the temporary file replaced, until the sink goes
+    std::string name_;        // of the target in its folder
+    std::string temporary_;   // the temporary file's name in the folder; empty without one
     bool stream_ = false;
     bool inPlace_ = false;
     bool emptied_ = false; // by the writer thread only
@@ -269,6 +275,9 @@ private:
     bool failed_ = false;
     bool committed_ = false;
     bool ended_ = false; // the writer has closed and cleaned up
+    // What the file system frees once the writer has ended: the bytes written, and those of the
+    // replaced file.
+    std::uint64_t bytesToFree_ = 0;
     std::thread thread_;
 };
 
@@ -379,7 +388,9 @@ void SinkWriter::leave() {
     std::unique_lock lock(mutex_);
     stopping_ = true;
     changed_.notify_all();
-    const bool ended = changed_.wait_for(lock, writerEndWait, [this] { return ended_; });
+    const auto wait =
+        bytesToFree_ < quicklyFreedBytes ? writerEndWait : std::chrono::milliseconds(0);
+    const bool ended = changed_.wait_for(lock, wait, [this] { return ended_; });
     lock.unlock();
     if (ended)
         thread_.join();
@@ -582,11 +593,36 @@ void SinkWriter::throwIfStopped() const {
         throw ExportCancelled();
 }
 
+// The file that the temporary file replaces stays open until the sink goes, so that the rename
+// only takes its name, and the file system frees its blocks (which takes a while for a large file)
+// after the export has ended, on this thread.
+void SinkWriter::holdReplacedFile() {
+    replaced_.hold(retried([&] {
+        return openat(folder_.get(), name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    }));
+    struct stat replaced {};
+    if (replaced_.get() >= 0 && fstat(replaced_.get(), &replaced) == 0) {
+        const std::lock_guard lock(mutex_);
+        bytesToFree_ += static_cast<std::uint64_t>(replaced.st_size);
+    }
+}
+
+void SinkWriter::letGoOfReplacedFile() {
+    if (replaced_.get() < 0)
+        return;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_; });
+    }
+    replaced_.close();
+}
+
 void SinkWriter::run() {
     blockBrokenPipeSignal();
     if (!writeEverything())
         fail();
     closeAndRemove();
+    letGoOfReplacedFile();
     {
         const std::lock_guard lock(mutex_);
         ended_ = true;
@@ -611,6 +647,7 @@ bool SinkWriter::writeEverything() {
         if (!emptyInPlace() || !(file ? file->write(chunk) : writeToStream(chunk)))
             return false;
         const std::lock_guard lock(mutex_);
+        bytesToFree_ += chunk.size();
         spare_.push_back(std::move(chunk));
         changed_.notify_all();
     }
@@ -629,9 +666,11 @@ bool SinkWriter::putInPlace(std::optional<FileWriter>& file) {
         return false;
     if (givingUp())
         return false;
-    if (!temporary_.empty() &&
-        renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0)
-        return false;
+    if (!temporary_.empty()) {
+        holdReplacedFile();
+        if (renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0)
+            return false;
+    }
     {
         const std::lock_guard lock(mutex_);
         committed_ = true;

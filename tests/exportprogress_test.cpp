@@ -210,6 +210,27 @@ TEST_F(LongExportTest, CancelInTheProgressWindowDeliversNothing) {
     EXPECT_TRUE(window.close()) << "closing works again once the export is over";
 }
 
+// A modal progress window runs the event loop while it takes a report (QProgressDialog::setValue
+// does); the build's end, arriving then, must wait until the report is over.
+TEST_F(LongExportTest, ABuildThatEndsWhileTheProgressWindowRunsTheEventLoopEndsAfterTheReport) {
+    setQuantity("1000000");
+    bool reported = false;
+    useProgress([&reported](CallbackProgress& progress) {
+        progress.onReport = [&reported](std::int32_t) {
+            QTest::qWait(300);
+            reported = true;
+            return true;
+        };
+    });
+    dialogs.saveChoices.push_back({path("data.sql"), 0});
+    clickToolbarButton(window, "Export (SQL)");
+    EXPECT_TRUE(reported);
+    const std::string text = readFile(path("data.sql"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1000000);
+    EXPECT_TRUE(
+        text.ends_with("VALUES('999999'); \r\nINSERT `mytable` (`id`) VALUES('1000000'); \r\n"));
+}
+
 TEST_F(LongExportTest, EachExportAsksForAProgressWindowOfItsKind) {
     dialogs.saveChoices.push_back({path("short.xml"), 0});
     setQuantity("5000");

@@ -604,6 +604,29 @@ TEST_F(FileSinkTest, ASinkOnFrozenStorageGoesAtOnceAndItsWriterCleansUpOnceItAns
     EXPECT_EQ(left, (std::vector<std::string>{"data.sql", "lost+found"}));
 }
 
+// The replaced file's blocks are freed once the sink goes, after the export has ended, not in the
+// rename that commits the new file.
+TEST_F(FileSinkTest, TheReplacedFileIsLetGoOfOnlyOnceTheSinkGoes) {
+    writeFile(path("data.sql"), "earlier");
+    const auto replacedStillOpen = [] {
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            if (target.find("data.sql (deleted)") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    {
+        FileSink sink(path("data.sql"));
+        writeChunks(sink, threeChunks);
+        sink.commit();
+        EXPECT_EQ(readFile(path("data.sql")), threeChunksText);
+        EXPECT_TRUE(replacedStillOpen());
+    }
+    EXPECT_TRUE(eventually([&] { return !replacedStillOpen(); }));
+}
+
 // Without a writer thread nothing can be written: the sink is refused at once, its temporary file
 // is gone, and an earlier file stays as it was.
 TEST_F(FileSinkTest, WithoutAWriterThreadNothingIsLeftAndTheEarlierFileIsKept) {
