@@ -76,11 +76,10 @@ set(CPACK_PACKAGE_CONTACT "${ROWSMITH_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "test data generator for database tables")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Rowsmith fills a database table with test data. Describe one table in its
-window: its name, the number of rows and up to 255 columns, each with one of
-fifteen data types such as number ranges, prices, counters, names, cities,
-countries, e-mail addresses and unique usernames. Export the rows as an SQL
-script of INSERT statements or as a one-line XML document, to a file or to
-the clipboard.]])
+window: its name, the number of rows and up to 255 columns, each with a data
+type such as number ranges, prices, counters, names, cities, countries, e-mail
+addresses and unique usernames. Export the rows as an SQL script of INSERT
+statements or as a one-line XML document, to a file or to the clipboard.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)

@@ -28,9 +28,9 @@ namespace {
 using test::RecordingDialogs;
 using test::WordListSandbox;
 
-// The number of types a row's type list offers, said once.
-TEST(DataTypes, TheRegistryHoldsFifteenTypesEachWithAMakerAndItsTableEntry) {
-    ASSERT_EQ(dataTypes().size(), 15u);
+// The type table is the registry: the types a row's type list offers (columntable_test shows them)
+// in the same order, each with its maker.
+TEST(DataTypes, EveryRegisteredTypeHasAMakerAndItsTableEntryInOrder) {
     ASSERT_EQ(standardTypes().size(), dataTypes().size());
     for (std::size_t i = 0; i < dataTypes().size(); ++i) {
         EXPECT_NE(dataTypes()[i]->makeValues, nullptr) << dataTypes()[i]->name;
