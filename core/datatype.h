@@ -44,6 +44,9 @@ struct AttributeField {
     Placement fieldAt;
     Qt::Alignment alignment;
     FieldParse parse;
+    // Read once per run of values (from "ctor" or "exported" on), at its first value, as an
+    // export reads every field once when it starts; other fields are read at every value.
+    bool readAtFirstValue = false;
 
     // The field's value: text read by the field's parse, which must give a Value.
     template <class Value> Value read(std::string_view text) const {

@@ -17,7 +17,8 @@ std::string nextValue(ColumnObject& column) {
     // A single value is never cancelled.
     static const std::atomic<bool> running{false};
     auto& state = column.state<TypeState>();
-    const ValueMakerPtr maker = typeMakerFactory(column);
+    const ValueMakerPtr maker =
+        makeValueMaker(*column.dataType(), state.textsForRow(*column.dataType()));
     std::string value;
     maker->append(value, state.nextRow, {column.random(), running});
     ++state.nextRow;
@@ -31,6 +32,17 @@ TypeState::TypeState(const ColumnObject& column, const DataType& type) {
         labels.push_back(widgets.addLabel(column, field.labelAt, field.label));
         fields.push_back(widgets.addField(column, field.fieldAt, field.alignment, labels.back()));
     }
+}
+
+std::vector<std::string> TypeState::textsForRow(const DataType& type) {
+    std::vector<std::string> texts = fieldTexts();
+    if (nextRow == 0)
+        textsAtFirstValue = texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (type.fields[i].readAtFirstValue)
+            texts[i] = textsAtFirstValue[i];
+    }
+    return texts;
 }
 
 std::vector<std::string> TypeState::fieldTexts() const {

@@ -3,7 +3,8 @@
 // The one editor and protocol procedure of every registered data type (core/datatypes.h), served
 // from the type's descriptor: "ctor" creates the descriptor's labels and fields, "getContent"
 // answers the value of the column's next row from the maker an export would use, made from the
-// fields' texts as they stand, with the column's own random source.
+// fields' texts (those read once per run as they stood at its first value), with the column's own
+// random source.
 
 #include "generators/attributewidgets.h"
 #include "generators/generator.h"
@@ -25,11 +26,15 @@ struct TypeState final : GeneratorState {
 
     // The fields' texts as UTF-8 bytes.
     std::vector<std::string> fieldTexts() const;
+    // The texts that the value of row nextRow is made from: those of fields read once per run as
+    // they stood at the run's first value, the others as they stand.
+    std::vector<std::string> textsForRow(const DataType& type);
 
     AttributeWidgets widgets;
     std::vector<QLabel*> labels;
     std::vector<QLineEdit*> fields;
     std::int64_t nextRow = 0;
+    std::vector<std::string> textsAtFirstValue;
 };
 
 // The state records by the families of their types, with their fields in order.

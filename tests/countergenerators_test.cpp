@@ -170,12 +170,11 @@ TEST_F(CounterStateTest, AnExportWithoutRowsLeavesTheCounterWaiting) {
     EXPECT_EQ(column.getContent(), "10");
 }
 
-// Each value is the next row's value of a maker made from the start as it stands.
-TEST_F(CounterStateTest, EveryValueReadsTheStartAsItStands) {
+TEST_F(CounterStateTest, TheStartIsReadAtTheFirstValueOfEachExport) {
     typeStart("10");
     EXPECT_EQ(column.getContent(), "10");
     typeStart("50");
-    EXPECT_EQ(column.getContent(), "51");
+    EXPECT_EQ(column.getContent(), "11");
     column.exported();
     EXPECT_EQ(column.getContent(), "50");
 }

@@ -77,7 +77,8 @@ constexpr std::array contentFields{
 };
 
 constexpr std::array startFields{
-    AttributeField{"Start from:", {0, 5, 120, 20}, {120, 0, 50, 25}, Qt::AlignLeft, parseInteger32},
+    AttributeField{
+        "Start from:", {0, 5, 120, 20}, {120, 0, 50, 25}, Qt::AlignLeft, parseInteger32, true},
 };
 
 ValueMakerPtr makeFreeDefinable(FieldTexts texts, WordLists) {
