@@ -4,14 +4,11 @@
 #include "app/utf8textmimedata.h"
 #include "columns/columntable.h"
 #include "core/dialogs.h"
-#include "core/exportprogress.h"
-#include "core/usernames.h"
 #include "engine/filesink.h"
-#include "engine/writers.h"
+#include "engine/rowsink.h"
 
 #include <functional>
 #include <memory>
-#include <new>
 #include <utility>
 
 #include <QClipboard>

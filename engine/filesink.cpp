@@ -246,7 +246,7 @@ private:
     std::string nextChunk(bool& last);
     bool givingUp();
     bool emptyInPlace();
-    bool fail();
+    void fail();
 
     void waitUntil(const std::function<bool()>& ready);
     void waitForRoom(std::unique_lock<std::mutex>& lock);
@@ -385,9 +385,8 @@ void SinkWriter::start() {
 }
 
 void SinkWriter::leave() {
+    giveUp();
     std::unique_lock lock(mutex_);
-    stopping_ = true;
-    changed_.notify_all();
     const auto wait =
         bytesToFree_ < quicklyFreedBytes ? writerEndWait : std::chrono::milliseconds(0);
     const bool ended = changed_.wait_for(lock, wait, [this] { return ended_; });
@@ -743,13 +742,12 @@ bool SinkWriter::emptyInPlace() {
     return ftruncate(fd_, 0) == 0;
 }
 
-bool SinkWriter::fail() {
+void SinkWriter::fail() {
     {
         const std::lock_guard lock(mutex_);
         failed_ = true;
     }
     changed_.notify_all();
-    return false;
 }
 
 FileSink::FileSink(const std::string& path, std::size_t queuedChunks)

@@ -19,11 +19,12 @@ std::vector<const ValueMaker*> makersOf(const ExportJob& job) {
     return makers;
 }
 
-void buildRows(FormatOf formatOf, const ExportJob& job, RowSink& sink, ExportProgress* progress,
-               const std::function<void()>& finish, std::size_t chunkSize) {
+void buildRows(const RowFormat& format, const ExportJob& job, RowSink& sink,
+               ExportProgress* progress, const std::function<void()>& finish,
+               std::size_t chunkSize) {
     if (progress)
         progress->started(job.rowCount);
-    ExportRun run(formatOf(job.tableName, job.columnNames), job, sink, finish, chunkSize);
+    ExportRun run(format, job, sink, finish, chunkSize);
     if (progress)
         progress->waitFor(run.build(), job.rowCount);
     run.join();
@@ -44,18 +45,17 @@ RowFormat rowFormatOf(const ExportJob& job) {
 
 void buildSql(const ExportJob& job, RowSink& sink, ExportProgress* progress,
               const std::function<void()>& finish, std::size_t chunkSize) {
-    buildRows(sqlRowFormat, job, sink, progress, finish, chunkSize);
+    buildRows(sqlRowFormat(job.tableName, job.columnNames), job, sink, progress, finish, chunkSize);
 }
 
 void buildXml(const ExportJob& job, RowSink& sink, ExportProgress* progress,
               const std::function<void()>& finish, std::size_t chunkSize) {
-    buildRows(xmlRowFormat, job, sink, progress, finish, chunkSize);
+    buildRows(xmlRowFormat(job.tableName, job.columnNames), job, sink, progress, finish, chunkSize);
 }
 
 void buildExport(const ExportJob& job, RowSink& sink, ExportProgress* progress,
                  const std::function<void()>& finish, std::size_t chunkSize) {
-    const auto build = job.format == ExportFormat::Sql ? buildSql : buildXml;
-    build(job, sink, progress, finish, chunkSize);
+    buildRows(rowFormatOf(job), job, sink, progress, finish, chunkSize);
 }
 
 } // namespace rowsmith
