@@ -5,6 +5,7 @@
 // quantity and table-name fields below it.
 
 #include "columns/typetable.h"
+#include "core/tabledescription.h"
 #include "engine/exportjob.h"
 #include "generators/columnobject.h"
 
@@ -29,7 +30,6 @@ class QWidget;
 
 namespace rowsmith {
 
-inline constexpr int maxColumns = 255;
 inline constexpr int rowHeight = 25;
 inline constexpr int attributeLeft = 265;
 
