@@ -21,14 +21,6 @@ constexpr std::array<std::string_view, 3> columnKeys{"name", "type", "attributes
 constexpr std::size_t requiredTableKeys = 4;
 constexpr std::size_t requiredColumnKeys = 2;
 
-// An attribute field's key in a description: its label without the colon.
-std::string_view attributeName(const AttributeField& field) {
-    std::string_view label = field.label;
-    if (label.ends_with(':'))
-        label.remove_suffix(1);
-    return label;
-}
-
 std::string quoted(std::string_view text) {
     return '"' + std::string(text) + '"';
 }
@@ -52,7 +44,7 @@ const DataType* findType(std::string_view name) {
 std::string attributesOf(const DataType& type) {
     if (type.fields.empty())
         return quoted(type.name) + " has no attributes";
-    return "it has " + quotedList(type.fields, attributeName);
+    return "it has " + quotedList(type.fields, attributeKey);
 }
 
 // An attribute as read, kept until the column's type is known.
@@ -241,7 +233,7 @@ private:
                         AttributeText& attribute) const {
         const std::span<const AttributeField> fields = column.type->fields;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (attributeName(fields[i]) == attribute.name) {
+            if (attributeKey(fields[i]) == attribute.name) {
                 column.fieldTexts[i] = std::move(attribute.text);
                 return;
             }
@@ -276,7 +268,7 @@ void appendColumn(std::string& out, const ColumnDescription& column) {
         if (column.fieldTexts[i].empty())
             continue;
         attributes += attributes.empty() ? "" : ", ";
-        appendText(attributes, attributeName(fields[i]));
+        appendText(attributes, attributeKey(fields[i]));
         attributes += ": ";
         appendText(attributes, column.fieldTexts[i]);
     }
@@ -298,6 +290,13 @@ std::string failureText(const FileReadFailure& failure) {
 }
 
 } // namespace
+
+std::string_view attributeKey(const AttributeField& field) {
+    std::string_view label = field.label;
+    if (label.ends_with(':'))
+        label.remove_suffix(1);
+    return label;
+}
 
 TableDescription parseTableDescription(std::string_view document, std::string_view fileName) {
     return DescriptionParser(document, fileName).parse();

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const fs::path sourceFolder = ROWSMITH_SOURCE_DIR;
+const fs::path shippedExample = sourceFolder / "resources/examples/people.json";
+const fs::path shippedSchema = sourceFolder / "resources/table-description.schema.json";
 
 const DataType& typeAt(type::Index index) {
     return *dataTypes()[index];
@@ -372,15 +374,14 @@ TEST(TableDescriptionOpenSave, GivesTheSameBytes) {
   ]
 }
 )";
-    const std::string example = test::readFile(sourceFolder / "resources/examples/people.json");
+    const std::string example = test::readFile(shippedExample);
     ASSERT_FALSE(example.empty());
     for (const std::string& document : {canonical, example})
         EXPECT_EQ(formatTableDescription(parseTableDescription(document, "people.json")), document);
 }
 
 TEST(TableDescriptionOpenSave, TheShippedExampleUsesSeveralTypes) {
-    const TableDescription example =
-        readTableDescriptionFile(sourceFolder / "resources/examples/people.json");
+    const TableDescription example = readTableDescriptionFile(shippedExample);
     std::vector<const DataType*> types;
     for (const ColumnDescription& column : example.columns) {
         if (std::find(types.begin(), types.end(), column.type) == types.end())
@@ -440,6 +441,98 @@ TEST_F(DescriptionFileTest, AFileLargerThanTheLimitIsRefused) {
     std::ofstream(path("large.json")).close();
     fs::resize_file(path("large.json"), maxDescriptionBytes + 1);
     EXPECT_EQ(readError("large.json"), path("large.json") + ": larger than 64 MiB");
+}
+
+TEST(TableDescriptionSchema, TheShippedFileIsTheOneTheRegistryMakes) {
+    const std::string generated = tableDescriptionSchema();
+    if (test::readFile(shippedSchema) != generated) {
+        const fs::path fresh = fs::absolute("table-description.schema.json");
+        std::ofstream(fresh, std::ios::binary) << generated;
+        ADD_FAILURE() << shippedSchema
+                      << " is out of step with the type registry; refresh it:\n  cp " << fresh
+                      << " " << shippedSchema;
+    }
+}
+
+struct SchemaCase {
+    const char* name;
+    std::string document;
+    bool valid;
+};
+
+// What python3-jsonschema says of each document against the shipped schema, one line each:
+// "valid" or "invalid: " and why.
+std::vector<std::string> validatorVerdicts(const std::vector<SchemaCase>& cases) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("rowsmith-schema-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::string command = "python3 '" + (sourceFolder / "tests/validate_descriptions.py").string() +
+                          "' '" + shippedSchema.string() + "'";
+    for (const SchemaCase& schemaCase : cases) {
+        const fs::path file = folder / (schemaCase.name + ".json"s);
+        std::ofstream(file, std::ios::binary) << schemaCase.document;
+        command += " '" + file.string() + "'";
+    }
+    std::vector<std::string> verdicts;
+    if (FILE* output = ::popen(command.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, output) != nullptr)
+            verdicts.emplace_back(line, std::strcspn(line, "\n"));
+        EXPECT_EQ(::pclose(output), 0) << "the validator failed; is python3-jsonschema installed?";
+    }
+    fs::remove_all(folder);
+    return verdicts;
+}
+
+bool readerAccepts(const std::string& document) {
+    try {
+        parseTableDescription(document, "case.json");
+        return true;
+    } catch (const DescriptionError&) {
+        return false;
+    }
+}
+
+TEST(TableDescriptionSchema, ARealValidatorAndTheReaderAgree) {
+    const auto withColumn = [](const std::string& column) {
+        return withColumns("[" + column + "]");
+    };
+    TableDescription awkward = allTypes();
+    awkward.table = awkwardText();
+    awkward.columns.front().name = awkwardText();
+    const std::vector<SchemaCase> cases{
+        {"ShippedExample", test::readFile(shippedExample), true},
+        {"EveryType", formatTableDescription(allTypes()), true},
+        {"AwkwardTexts", formatTableDescription(awkward), true},
+        {"NoColumns", withColumns("[]"), true},
+        {"MostColumns", withColumns(repeatedColumns(maxColumns)), true},
+        {"EmptyAttributes", withColumn(R"({"name": "c", "type": "City", "attributes": {}})"), true},
+        {"UnknownType", withColumn(R"({"name": "c", "type": "Citty"})"), false},
+        {"UnknownAttribute",
+         withColumn(R"({"name": "p", "type": "Random price", "attributes": {"Form": "1"}})"),
+         false},
+        {"AttributeOfAnotherType",
+         withColumn(R"({"name": "p", "type": "Incremental", "attributes": {"From": "1"}})"), false},
+        {"AttributeOfTypeWithoutFields",
+         withColumn(R"({"name": "c", "type": "City", "attributes": {"Content": "x"}})"), false},
+        {"AttributeIsANumber",
+         withColumn(R"({"name": "p", "type": "Number range", "attributes": {"To": 1}})"), false},
+        {"MissingName", withColumn(R"({"type": "City"})"), false},
+        {"UnknownColumnKey", withColumn(R"({"name": "c", "type": "City", "size": "1"})"), false},
+        {"MissingQuantity", R"({"version": 1, "table": "t", "columns": []})", false},
+        {"QuantityIsANumber", R"({"version": 1, "table": "t", "quantity": 1, "columns": []})",
+         false},
+        {"FutureVersion", R"({"version": 2, "table": "t", "quantity": "1", "columns": []})", false},
+        {"UnknownTopLevelKey", withColumns("[]").insert(1, R"("tabel": "x", )"), false},
+        {"TooManyColumns", withColumns(repeatedColumns(maxColumns + 1)), false},
+    };
+    const std::vector<std::string> verdicts = validatorVerdicts(cases);
+    ASSERT_EQ(verdicts.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const bool valid = verdicts[i] == "valid";
+        EXPECT_EQ(valid, cases[i].valid) << cases[i].name << ": the validator says " << verdicts[i];
+        EXPECT_EQ(readerAccepts(cases[i].document), cases[i].valid) << cases[i].name;
+    }
 }
 
 } // namespace
