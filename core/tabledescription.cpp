@@ -21,8 +21,11 @@ constexpr std::array<std::string_view, 3> columnKeys{"name", "type", "attributes
 constexpr std::size_t requiredTableKeys = 4;
 constexpr std::size_t requiredColumnKeys = 2;
 
+// text as JSON writes it, so that a message stays one line whatever the text holds.
 std::string quoted(std::string_view text) {
-    return '"' + std::string(text) + '"';
+    std::string out;
+    appendJsonString(out, text);
+    return out;
 }
 
 // "a", "b", "c" for the texts a, b, c.

@@ -139,6 +139,8 @@ const std::vector<BadDocument> badDocuments{
      "\"type\": \"City\", \"attributes\": {\"From\": \"1\"}}]}",
      "people.json:1:104: columns[0].attributes: \"From\" is not an attribute of \"City\"; \"City\" "
      "has no attributes"},
+    {"TextsInMessagesAreEscaped", withColumns(R"([{"name": "c", "type": "Ci\nty\"\u0001"}])"),
+     "people.json:1:81: columns[0].type: unknown type \"Ci\\nty\\\"\\u0001\""},
     {"TypeCaseMatters",
      "{\"version\": 1, \"table\": \"t\", \"quantity\": \"1\", \"columns\": [{\"name\": \"c\", "
      "\"type\": \"city\"}]}",
@@ -446,7 +448,7 @@ TEST_F(DescriptionFileTest, AFileLargerThanTheLimitIsRefused) {
 TEST(TableDescriptionSchema, TheShippedFileIsTheOneTheRegistryMakes) {
     const std::string generated = tableDescriptionSchema();
     if (test::readFile(shippedSchema) != generated) {
-        const fs::path fresh = fs::absolute("table-description.schema.json");
+        const fs::path fresh = fs::temp_directory_path() / "table-description.schema.json";
         std::ofstream(fresh, std::ios::binary) << generated;
         ADD_FAILURE() << shippedSchema
                       << " is out of step with the type registry; refresh it:\n  cp " << fresh
