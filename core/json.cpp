@@ -258,10 +258,12 @@ std::string_view JsonReader::readNumber() {
         if (at_ == first)
             failAt(start, "invalid number");
     };
+    // Steps over one of the characters in any, if one comes next.
     const auto skip = [&](std::string_view any) {
-        if (at_ < document_.size() && any.find(document_[at_]) != std::string_view::npos)
-            return ++at_, true;
-        return false;
+        const bool found =
+            at_ < document_.size() && any.find(document_[at_]) != std::string_view::npos;
+        at_ += found ? 1 : 0;
+        return found;
     };
     skip("-");
     if (!skip("0"))
