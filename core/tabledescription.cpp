@@ -15,10 +15,13 @@ namespace rowsmith {
 
 namespace {
 
+// The keys of a table and of a column, each in the order of its enumeration; of each, the keys
+// before the first optional one are required.
+enum TableKey : std::size_t { versionKey, tableKey, quantityKey, columnsKey };
 constexpr std::array<std::string_view, 4> tableKeys{"version", "table", "quantity", "columns"};
-constexpr std::array<std::string_view, 3> columnKeys{"name", "type", "attributes"};
-// Of the keys above, how many from the first are required.
 constexpr std::size_t requiredTableKeys = 4;
+enum ColumnKey : std::size_t { nameKey, typeKey, attributesKey };
+constexpr std::array<std::string_view, 3> columnKeys{"name", "type", "attributes"};
 constexpr std::size_t requiredColumnKeys = 2;
 
 // text as JSON writes it, so that a message stays one line whatever the text holds.
@@ -138,15 +141,15 @@ private:
         readObject({}, tableKeys, requiredTableKeys,
                    [&](std::size_t index, const std::string& path) {
                        switch (index) {
-                       case 0:
+                       case versionKey:
                            return readVersion(path);
-                       case 1:
+                       case tableKey:
                            description.table = readText(path);
                            return;
-                       case 2:
+                       case quantityKey:
                            description.quantity = readText(path);
                            return;
-                       default:
+                       case columnsKey:
                            description.columns = readColumns(path);
                        }
                    });
@@ -188,13 +191,13 @@ private:
         readObject(path, columnKeys, requiredColumnKeys,
                    [&](std::size_t index, const std::string& keyPath) {
                        switch (index) {
-                       case 0:
+                       case nameKey:
                            column.name = readText(keyPath);
                            return;
-                       case 1:
+                       case typeKey:
                            column.type = readType(keyPath);
                            return;
-                       default:
+                       case attributesKey:
                            attributes = readAttributes(keyPath);
                        }
                    });
