@@ -2,6 +2,7 @@
 #include "columns/columntable.h"
 #include "columns/typetable.h"
 #include "generators/typeeditor.h"
+#include "tests/support/describedtables.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/widgetfinder.h"
 
@@ -329,42 +330,11 @@ TEST_F(ColumnTableTest, QuantityAcceptsOnlyDigitsWhileTableNameAcceptsAnything) 
 // ---- Descriptions -------------------------------------------------------------------------------
 
 using enum type::Index;
-
-struct DescribedColumn {
-    type::Index type;
-    const char* name;
-    std::vector<std::string> texts;
-};
-
-// One column of every type, in the type list's order, with texts that a careless reader or writer
-// would change: quotes, backslashes, markup, Unicode, leading blanks, numbers followed by letters.
-const DescribedColumn everyType[] = {
-    {numberRange, "id", {"  -5", "12abc"}},
-    {loremIpsum, "bio \"quoted\"", {"3 words"}},
-    {city, "it's", {}},
-    {country, "back\\slash", {}},
-    {hobbies, "<&>", {}},
-    {freeDefinable, "  leading", {"O'Brien \"\\\" <b>&amp;</b>"}},
-    {incremental, "Z\u00e4hler \u2713", {"$ff"}},
-    {decremental, "\u65e5\u672c\u8a9e", {"%101"}},
-    {randomPrice, "price \u20ac", {"1.5", "a\\b"}},
-    {masculineName, "", {}},
-    {feminineName, "tab\tname", {}},
-    {prename, "emoji \U0001F600", {}},
-    {username, "user", {}},
-    {email, "e-mail", {}},
-    {randomGenderName, "Column 1", {}},
-};
-
-TableDescription describedTable(std::span<const DescribedColumn> columns) {
-    TableDescription description{"people \"<&>\" \u00fc", "12abc", {}};
-    for (const DescribedColumn& column : columns)
-        description.columns.push_back({column.name, dataTypes()[column.type], column.texts});
-    return description;
-}
+using test::describedTable;
+using test::everyType;
 
 TEST_F(ColumnTableTest, EveryDescribedTypeHasOneTextPerField) {
-    for (const DescribedColumn& column : everyType)
+    for (const test::DescribedColumn& column : everyType)
         EXPECT_EQ(column.texts.size(), dataTypes()[column.type]->fields.size()) << column.name;
     EXPECT_EQ(std::size(everyType), dataTypes().size());
 }

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "core/tabledescription.h"
 #include "generators/typeeditor.h"
+#include "tests/support/describedtables.h"
 #include "tests/support/files.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/recordingdialogs.h"
@@ -44,6 +45,8 @@ using test::readFile;
 using test::RecordingDialogs;
 using test::ShownMessage;
 using enum type::Index;
+using test::describedTable;
+using test::everyType;
 
 constexpr QKeyCombination saveKey(Qt::CTRL | Qt::Key_S);
 constexpr QKeyCombination openKey(Qt::CTRL | Qt::Key_O);
@@ -71,39 +74,6 @@ void typeInto(QLineEdit* field, const QString& text) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
-}
-
-struct DescribedColumn {
-    type::Index type;
-    const char* name;
-    std::vector<std::string> texts;
-};
-
-// One column of every type, in the type list's order, with texts that a careless reader or writer
-// would change: quotes, backslashes, markup, Unicode, leading blanks, numbers followed by letters.
-const DescribedColumn everyType[] = {
-    {numberRange, "id", {"  -5", "12abc"}},
-    {loremIpsum, "bio \"quoted\"", {"3 words"}},
-    {city, "it's", {}},
-    {country, "back\\slash", {}},
-    {hobbies, "<&>", {}},
-    {freeDefinable, "  leading", {"O'Brien \"\\\" <b>&amp;</b>"}},
-    {incremental, "Z\u00e4hler \u2713", {"$ff"}},
-    {decremental, "\u65e5\u672c\u8a9e", {"%101"}},
-    {randomPrice, "price \u20ac", {"1.5", "a\\b"}},
-    {masculineName, "", {}},
-    {feminineName, "tab\tname", {}},
-    {prename, "emoji \U0001F600", {}},
-    {username, "user", {}},
-    {email, "e-mail", {}},
-    {randomGenderName, "Column 1", {}},
-};
-
-TableDescription describedTable(std::span<const DescribedColumn> columns) {
-    TableDescription description{"people \"<&>\" \u00fc", "12abc", {}};
-    for (const DescribedColumn& column : columns)
-        description.columns.push_back({column.name, dataTypes()[column.type], column.texts});
-    return description;
 }
 
 // What the user types in the test's table, and its description.

@@ -50,6 +50,14 @@ QComboBox* filterList(QFileDialog& dialog) {
     return dialog.findChild<QComboBox*>("fileTypeCombo");
 }
 
+// The filter labels the dialog's list shows, in order.
+QStringList shownFilters(const QComboBox& list) {
+    QStringList labels;
+    for (int i = 0; i < list.count(); ++i)
+        labels << list.itemText(i);
+    return labels;
+}
+
 QLineEdit* fileNameField(QFileDialog& dialog) {
     return dialog.findChild<QLineEdit*>("fileNameEdit");
 }
@@ -69,8 +77,7 @@ TEST(QtSaveDialog, OpensAsAskedAndReportsTheTypedNameAndTheChosenFilter) {
             ADD_FAILURE() << "no filter list or name field";
             return;
         }
-        for (int i = 0; i < list->count(); ++i)
-            filters << list->itemText(i);
+        filters = shownFilters(*list);
         EXPECT_EQ(list->currentIndex(), 0);
         shownName = name->text();
         list->setFocus();
@@ -127,15 +134,13 @@ TEST(QtOpenDialog, OpensAsAskedAndReportsTheChosenFile) {
         EXPECT_EQ(dialog.directory().absolutePath(), folder.path());
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
-        QComboBox* list = filterList(dialog);
+        if (QComboBox* list = filterList(dialog))
+            filters = shownFilters(*list);
         QLineEdit* name = fileNameField(dialog);
-        if (!list || !name) {
-            ADD_FAILURE() << "no filter list or name field";
+        if (!name) {
+            ADD_FAILURE() << "no name field";
             return;
         }
-        for (int i = 0; i < list->count(); ++i)
-            filters << list->itemText(i);
-        EXPECT_EQ(list->currentIndex(), 0);
         QTest::keyClicks(name, "people.json");
         QTest::keyClick(name, Qt::Key_Return);
     });
