@@ -83,6 +83,19 @@ const TableDescription typedTable{"people <&>",
                                    {"city", dataTypes()[city], {}},
                                    {"price $", dataTypes()[randomPrice], {"1.5", "99"}}}};
 
+// The document of typedTable.
+const std::string typedDocument = R"({
+  "version": 1,
+  "table": "people <&>",
+  "quantity": "250",
+  "columns": [
+    {"name": "id", "type": "Incremental", "attributes": {"Start from": "1"}},
+    {"name": "city", "type": "City"},
+    {"name": "price $", "type": "Random price", "attributes": {"From": "1.5", "To": "99"}}
+  ]
+}
+)";
+
 class DescriptionCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,7 +153,7 @@ TEST_F(DescriptionCommandTest, SaveWritesTheDescriptionOfWhatTheWindowHolds) {
     typeTable();
     saveTo(inFolder("people"));
 
-    EXPECT_EQ(readFile(inFolder("people.json")), formatTableDescription(typedTable));
+    EXPECT_EQ(readFile(inFolder("people.json")), typedDocument);
     EXPECT_EQ(filesInFolder(), QStringList{"people.json"}) << "no temporary file is left";
     const SaveRequest expected{
         "Save table description", homeFolder(), "people <&>.json", {descriptionFilter}};
@@ -296,6 +309,27 @@ TEST_F(DescriptionCommandTest, OpenRestoresEveryTypeWithItsTextsAndSavesTheSameF
     saveTo(inFolder("again"));
     EXPECT_EQ(readFile(inFolder("again.json")), readFile(inFolder("every.json")));
     EXPECT_EQ(dialogs.saveRequests.at(0).folder, folder.path().toStdString() + "/");
+}
+
+// The example that the package ships, as a user would open it.
+TEST_F(DescriptionCommandTest, TheShippedExampleIsShownAndSavedAgainAsTheSameFile) {
+    const std::string example = ROWSMITH_EXAMPLES_DIR "/people.json";
+    open(example);
+
+    ASSERT_EQ(table().rows().size(), 10u);
+    EXPECT_EQ(row(0).nameField->text(), "id");
+    EXPECT_EQ(row(0).typeList->currentText(), "Incremental");
+    EXPECT_EQ(row(0).column->state<CounterState>().fields[0]->text(), "1");
+    EXPECT_EQ(row(6).nameField->text(), "age");
+    EXPECT_EQ(row(6).typeList->currentText(), "Number range");
+    EXPECT_EQ(row(6).column->state<RangeState>().fields[1]->text(), "90");
+    EXPECT_EQ(row(9).typeList->currentText(), "Lorem ipsum");
+    EXPECT_EQ(table().quantityField()->text(), "1000");
+    EXPECT_EQ(table().tableNameField()->text(), "people");
+
+    saveTo(inFolder("people"));
+    EXPECT_EQ(readFile(inFolder("people.json")), readFile(example));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(DescriptionCommandTest, SaveOpenSaveGivesTheSameFileAndTheSameWindow) {
