@@ -12,8 +12,9 @@ namespace rowsmith {
 
 namespace {
 
-// Lets the toolbar's shortcuts through from every widget of its window: a focused text field
-// would otherwise claim some of them for its own editing (on X11, Ctrl+E moves to the line end).
+// Lets the shortcuts of the toolbar and of the window's commands through from every widget of its
+// window: a focused text field would otherwise claim some of them for its own editing (on X11,
+// Ctrl+E moves to the line end).
 class ShortcutKeeper final : public QObject {
 public:
     explicit ShortcutKeeper(QToolBar* bar) : QObject(bar), bar_(bar) {
@@ -25,7 +26,7 @@ public:
             static_cast<QWidget*>(watched)->window() != bar_->window())
             return false;
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        const auto actions = bar_->actions();
+        const auto actions = bar_->actions() + bar_->window()->actions();
         if (std::none_of(actions.begin(), actions.end(),
                          [&](const QAction* action) { return action->shortcut() == pressed; }))
             return false;
@@ -53,16 +54,31 @@ CommandBar::CommandBar(QWidget* window) : toolBar_(new QToolBar(window)) {
 int CommandBar::addButton(int id, const QIcon& icon, const QString& label, CommandCallback callback,
                           ColumnTable& userValue, const QKeySequence& shortcut) {
     QAction* action = toolBar_->addAction(icon, label);
-    slots_.at(static_cast<std::size_t>(id)) = {callback, &userValue, action};
     // Shown as given: by default a toolbar drops a trailing "..." from the label and the tooltip.
     action->setIconText(label);
+    bind(id, action, callback, userValue, shortcut);
+    return 0;
+}
+
+int CommandBar::addCommand(int id, const QString& label, CommandCallback callback,
+                           ColumnTable& userValue, const QKeySequence& shortcut) {
+    QWidget* window = toolBar_->window();
+    auto* action = new QAction(label, window);
+    window->addAction(action);
+    bind(id, action, callback, userValue, shortcut);
+    return 0;
+}
+
+void CommandBar::bind(int id, QAction* action, CommandCallback callback, ColumnTable& userValue,
+                      const QKeySequence& shortcut) {
+    slots_.at(static_cast<std::size_t>(id)) = {callback, &userValue, action};
+    const QString label = action->text();
     action->setToolTip(
         shortcut.isEmpty()
             ? label
             : QStringLiteral("%1 (%2)").arg(label, shortcut.toString(QKeySequence::NativeText)));
     action->setShortcut(shortcut);
     QObject::connect(action, &QAction::triggered, toolBar_, [this, id] { dispatch(id); });
-    return 0;
 }
 
 int CommandBar::addSeparator() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The toolbar along the top edge of the main window and the table that binds each of its buttons,
-// by id, to a command.
+// and each command of the window that has no button, by id, to a command.
 
 #include <array>
 
@@ -35,16 +35,23 @@ public:
     // click does. Returns 0.
     int addButton(int id, const QIcon& icon, const QString& label, CommandCallback callback,
                   ColumnTable& userValue, const QKeySequence& shortcut);
+    // Binds a command that has no button to the id (0 to 254): its action belongs to the window,
+    // and its shortcut dispatches the id wherever the focus is in the window. Returns 0.
+    int addCommand(int id, const QString& label, CommandCallback callback, ColumnTable& userValue,
+                   const QKeySequence& shortcut);
     // Appends a separator at the right end. Returns 0.
     int addSeparator();
     // Calls the command bound to the id and returns its result; 0 when none is bound.
     int dispatch(int id);
 
-    // The toolbar action of the button with that id; nullptr when there is none.
+    // The action of the button or command with that id; nullptr when there is none.
     QAction* action(int id) const;
     QToolBar* toolBar() const { return toolBar_; }
 
 private:
+    void bind(int id, QAction* action, CommandCallback callback, ColumnTable& userValue,
+              const QKeySequence& shortcut);
+
     struct CommandSlot {
         CommandCallback callback = nullptr;
         ColumnTable* userValue = nullptr;

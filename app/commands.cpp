@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/commandbar.h"
+#include "app/descriptioncommands.h"
 #include "app/exportcommand.h"
 #include "app/pngimage.h"
 #include "columns/columntable.h"
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QString>
 
 namespace rowsmith {
@@ -56,12 +58,27 @@ void addToolbarEntries(CommandBar& bar, ColumnTable& table) {
            Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
     bar.addSeparator();
     button(aboutButton, "about", "About...", tableCommand, QKeyCombination(Qt::Key_F1));
-    // While an export reads the table, the buttons that change it or export again are disabled,
-    // their shortcuts with them.
+    bar.addCommand(saveDescriptionCommand, QStringLiteral("Save table description\u2026"),
+                   descriptionCommand, table, Qt::CTRL | Qt::Key_S);
+    bar.addCommand(openDescriptionCommand, QStringLiteral("Open table description\u2026"),
+                   descriptionCommand, table, Qt::CTRL | Qt::Key_O);
+    // While an export reads the table, the commands that change it, save it or export again are
+    // disabled, their shortcuts and menu entries with them.
     table.setBusyHandler([&bar](bool busy) {
-        for (int id : {exportSql, exportXml, addColumnButton, flushColumnsButton})
+        for (int id : {exportSql, exportXml, addColumnButton, flushColumnsButton,
+                       saveDescriptionCommand, openDescriptionCommand})
             bar.action(id)->setEnabled(!busy);
     });
+}
+
+void fillContextMenu(QMenu& menu, const CommandBar& bar) {
+    for (const int id : {exportSql, exportXml, -1, addColumnButton, flushColumnsButton, -1,
+                         openDescriptionCommand, saveDescriptionCommand, -1, aboutButton}) {
+        if (id < 0)
+            menu.addSeparator();
+        else
+            menu.addAction(bar.action(id));
+    }
 }
 
 } // namespace rowsmith

@@ -1,6 +1,9 @@
 #pragma once
 
-// What the toolbar buttons do, and the buttons start-up puts on the toolbar.
+// What the toolbar buttons do, the buttons and commands start-up gives the window, and its context
+// menu.
+
+class QMenu;
 
 namespace rowsmith {
 
@@ -19,8 +22,13 @@ extern const char* const aboutText;
 // A new row takes the focus in its name field. Returns 0.
 int tableCommand(int buttonId, ColumnTable& table);
 
-// The five buttons and two separators, left to right, each with the table as its user value. The
-// buttons that change the table follow its busy state.
+// The five buttons and two separators, left to right, then the commands without a button ("Save
+// table description…", Ctrl+S, and "Open table description…", Ctrl+O), each with the table as its
+// user value. The commands that change the table or read it into a file follow its busy state.
 void addToolbarEntries(CommandBar& bar, ColumnTable& table);
+
+// The window's context menu: every command of the bar, the toolbar's in its order with its
+// separators, the two commands without a button before "About...".
+void fillContextMenu(QMenu& menu, const CommandBar& bar);
 
 } // namespace rowsmith

@@ -1,6 +1,7 @@
 #include "app/exportcommand.h"
 
 #include "app/exportcontroller.h"
+#include "app/filechoice.h"
 #include "app/utf8textmimedata.h"
 #include "columns/columntable.h"
 #include "core/dialogs.h"
@@ -43,10 +44,6 @@ std::string& folderState() {
     return folder;
 }
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
-
 SaveRequest saveRequestFor(const ExportKindSettings& kind) {
     // Both kinds share one dialog title.
     return {"Export SQL as...",
@@ -64,29 +61,22 @@ struct Destination {
     std::string folder;
 };
 
-// Only a regular file is replaced, and only after a Yes; a FIFO or device is written into as it
-// is.
-bool mayWrite(const std::string& path) {
-    if (targetKind(path) != TargetKind::ExistingFile)
-        return true;
-    return dialogs().ask("Replace file", path + " already exists.\nDo you want to replace it?");
-}
-
 // Settles the destination before anything is built, the replace question included.
 Destination destinationOf(const ExportKindSettings& kind, const SaveChoice& choice) {
     if (choice.filterIndex == clipboardFilter)
         return {Destination::Kind::clipboard, {}, {}};
-    if (isBlank(choice.path))
-        return {};
-    std::string path = choice.path;
-    if (!path.ends_with(kind.extension))
-        path += kind.extension;
-    // Asked before anything looks at the file, which would wait for that storage too.
-    if (fileWriterPending(path))
-        return {Destination::Kind::busyFile, path, folderOf(path)};
-    if (!mayWrite(path))
-        return {Destination::Kind::nowhere, {}, folderOf(path)};
-    return {Destination::Kind::file, path, folderOf(path)};
+    const ChosenFile chosen = chooseFile(choice.path, kind.extension);
+    switch (chosen.state) {
+    case ChosenFile::State::cancelled:
+        break;
+    case ChosenFile::State::busy:
+        return {Destination::Kind::busyFile, chosen.path, folderOf(chosen.path)};
+    case ChosenFile::State::declined:
+        return {Destination::Kind::nowhere, {}, folderOf(chosen.path)};
+    case ChosenFile::State::ready:
+        return {Destination::Kind::file, chosen.path, folderOf(chosen.path)};
+    }
+    return {};
 }
 
 // The sink of a text that goes nowhere: the build drives the generators all the same, and that

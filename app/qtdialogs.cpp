@@ -23,6 +23,16 @@ int filterIndexOf(const std::string& selected, const std::vector<FileFilter>& fi
     return -1;
 }
 
+// Qt's own dialog on every desktop, which shows the filter labels as given.
+void setUpFileDialog(QFileDialog& dialog, const std::vector<FileFilter>& filters) {
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                      QFileDialog::HideNameFilterDetails);
+    QStringList qtFilters;
+    for (const FileFilter& filter : filters)
+        qtFilters << QString::fromStdString(qtFilterOf(filter));
+    dialog.setNameFilters(qtFilters);
+}
+
 } // namespace
 
 void QtDialogs::message(MessageIcon icon, const std::string& title, const std::string& text) {
@@ -32,23 +42,29 @@ void QtDialogs::message(MessageIcon icon, const std::string& title, const std::s
 }
 
 SaveChoice QtDialogs::saveFile(const SaveRequest& request) {
-    // Qt's own dialog on every desktop: it shows the filter labels as given, keeps quiet about
-    // existing files and reports the selected filter in a form filterIndexOf knows.
+    // Qt's own dialog keeps quiet about existing files and reports the selected filter in a form
+    // filterIndexOf knows.
     QFileDialog dialog(nullptr, QString::fromStdString(request.title),
                        QString::fromStdString(request.folder));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
-                      QFileDialog::HideNameFilterDetails);
+    setUpFileDialog(dialog, request.filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
-    for (const FileFilter& filter : request.filters)
-        filters << QString::fromStdString(qtFilterOf(filter));
-    dialog.setNameFilters(filters);
     dialog.selectFile(QString::fromStdString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return {dialog.selectedFiles().front().toStdString(),
             filterIndexOf(dialog.selectedNameFilter().toStdString(), request.filters)};
+}
+
+std::string QtDialogs::openFile(const OpenRequest& request) {
+    QFileDialog dialog(nullptr, QString::fromStdString(request.title),
+                       QString::fromStdString(request.folder));
+    setUpFileDialog(dialog, request.filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front().toStdString();
 }
 
 bool QtDialogs::ask(const std::string& title, const std::string& text) {

@@ -1,8 +1,10 @@
 #include "columns/columntable.h"
 
+#include "core/datatype.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include "generators/typeeditor.h"
 
 #include <algorithm>
 #include <limits>
@@ -210,16 +212,63 @@ int ColumnTable::addColumn() {
 int ColumnTable::flushColumns() {
     if (busy_)
         return 0;
-    while (!rows_.empty()) {
-        auto& row = *rows_.front();
-        row.column->release();
-        delete row.typeList;
-        delete row.deleteButton;
-        delete row.nameField;
-        delete row.typeLabel;
-        rows_.erase(rows_.begin());
-    }
+    removeRows();
     return addColumn();
+}
+
+TableDescription ColumnTable::description() const {
+    TableDescription description{
+        tableNameField_->text().toStdString(), quantityField_->text().toStdString(), {}};
+    for (const auto& row : rows_) {
+        const ColumnObject& column = *row->column;
+        ColumnDescription& described = description.columns.emplace_back();
+        described.name = row->nameField->text().toStdString();
+        described.type = column.dataType();
+        // Every registered type is served by the type editor, whose state holds the fields.
+        if (described.type)
+            described.fieldTexts = column.state<TypeState>().fieldTexts();
+    }
+    return description;
+}
+
+int ColumnTable::openDescription(const TableDescription& description) {
+    if (busy_)
+        return 0;
+    const auto typeIndexes = typeIndexesOf(description);
+    if (!typeIndexes)
+        return 0;
+    removeRows();
+    for (std::size_t i = 0; i < description.columns.size(); ++i) {
+        const ColumnDescription& described = description.columns[i];
+        addColumn();
+        const ColumnRow& row = *rows_.back();
+        // Through the type list's own signal, as a choice of the user's.
+        row.typeList->setCurrentIndex((*typeIndexes)[i]);
+        row.nameField->setText(QString::fromStdString(described.name));
+        const auto& fields = row.column->state<TypeState>().fields;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            fields[f]->setText(QString::fromStdString(described.fieldTexts[f]));
+    }
+    quantityField_->setText(QString::fromStdString(description.quantity));
+    tableNameField_->setText(QString::fromStdString(description.table));
+    setInnerHeight();
+    orderTabChain();
+    return 1;
+}
+
+std::optional<std::vector<int>>
+ColumnTable::typeIndexesOf(const TableDescription& description) const {
+    if (description.columns.size() > static_cast<std::size_t>(maxColumns))
+        return std::nullopt;
+    std::vector<int> indexes;
+    for (const ColumnDescription& column : description.columns) {
+        const auto entry = std::ranges::find_if(
+            types_, [&](const TypeEntry& type) { return type.type && type.type == column.type; });
+        if (entry == types_.end() || column.fieldTexts.size() != column.type->fields.size())
+            return std::nullopt;
+        indexes.push_back(static_cast<int>(entry - types_.begin()));
+    }
+    return indexes;
 }
 
 int ColumnTable::relayout() {
@@ -321,6 +370,18 @@ void ColumnTable::releaseFieldTexts() {
     for (const auto& keeper : fieldKeepers_)
         QObject::disconnect(keeper);
     fieldKeepers_.clear();
+}
+
+void ColumnTable::removeRows() {
+    while (!rows_.empty()) {
+        auto& row = *rows_.front();
+        row.column->release();
+        delete row.typeList;
+        delete row.deleteButton;
+        delete row.nameField;
+        delete row.typeLabel;
+        rows_.erase(rows_.begin());
+    }
 }
 
 void ColumnTable::destroyRowWidgets(ColumnRow& row) {

@@ -62,6 +62,17 @@ public:
     int addColumn();
     // Removes every row and adds a fresh first one; 0 while busy.
     int flushColumns();
+    // The table as it stands: its table name and quantity, and each row's name, type and attribute
+    // field texts, exactly as typed. A column of a type of its own (a test's) has no type and no
+    // texts.
+    TableDescription description() const;
+    // Replaces the rows, the quantity and the table name by those of description: every column is
+    // added as addColumn adds it, its type chosen as in its type list, then its name and field
+    // texts set exactly as they stand, whatever the typing rules of the fields (so the quantity
+    // "12abc" is shown as the file holds it, and the exports read it by their rules). No column
+    // leaves no row. 1 when done; 0 while busy, and for more than 255 columns, a type that the
+    // type list lacks or a wrong count of field texts, which change nothing.
+    int openDescription(const TableDescription& description);
     // Moves every row to the top its position gives it.
     int relayout();
     QScrollArea* scrollingArea() const { return scrollingArea_; }
@@ -95,6 +106,9 @@ private:
     using RowList = std::vector<std::unique_ptr<ColumnRow>>;
 
     QLabel* createHeader(QWidget* window, int left, int top, int width, const char* text);
+    // The type index of every column of description, or nothing when one can't be shown.
+    std::optional<std::vector<int>> typeIndexesOf(const TableDescription& description) const;
+    void removeRows();
     void destroyRowWidgets(ColumnRow& row);
     // A disabled field takes no keys, but a screen reader's editable-text interface still writes
     // into it: while busy, every field puts its text back at once.

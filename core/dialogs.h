@@ -36,6 +36,15 @@ struct SaveChoice {
     int filterIndex = -1;
 };
 
+// An open-file dialog: opens in folder with the first filter selected; only an existing file can
+// be chosen.
+struct OpenRequest {
+    std::string title;
+    std::string folder;
+    std::vector<FileFilter> filters;
+    bool operator==(const OpenRequest&) const = default;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -43,6 +52,12 @@ public:
     virtual void message(MessageIcon icon, const std::string& title, const std::string& text) = 0;
     // A modal save-file dialog with no owner window; it does not ask before replacing a file.
     virtual SaveChoice saveFile(const SaveRequest& request) = 0;
+    // A modal open-file dialog with no owner window: the full path of the chosen file, empty after
+    // a cancel. Cancelled by default.
+    virtual std::string openFile(const OpenRequest& request) {
+        (void)request;
+        return {};
+    }
     // A modal question with Yes and No buttons and no owner window; true for Yes.
     virtual bool ask(const std::string& title, const std::string& text) = 0;
     // Progress of an export that builds its text: a modal window with Cancel once the build has
@@ -54,7 +69,7 @@ public:
 };
 
 // The installed dialogs; before any are installed, messages go to the standard error stream and
-// every save dialog and question is answered by cancelling.
+// every file dialog and question is answered by cancelling.
 Dialogs& dialogs();
 
 // "Error" box with the error icon: the way every failure the user must know of is shown.

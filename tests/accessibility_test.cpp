@@ -5,6 +5,7 @@
 #include "app/exportprogressdialog.h"
 #include "app/mainwindow.h"
 #include "columns/typetable.h"
+#include "core/tabledescription.h"
 #include "generators/typeeditor.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/scriptedtypes.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -208,6 +210,34 @@ TEST(Shortcuts, RunTheSameCommandAsAClickWhereverTheFocusIs) {
     }
 }
 
+// "Save table description…" and "Open table description…" have no button: their shortcuts open
+// their dialogs, and Shift+F10 the context menu, wherever the focus is, and type nothing.
+TEST(Shortcuts, OpenTheDescriptionDialogsAndTheContextMenuWhereverTheFocusIs) {
+    for (const auto& [place, focus] : focusPlaces) {
+        RecordingDialogs dialogs;
+        dialogs.saveChoices.push_back({});
+        dialogs.openChoices.push_back("");
+        MainWindow window(test::scriptedTypes());
+        activate(window);
+        window.columnTable().addColumn();
+        window.columnTable().rows()[1]->typeList->setCurrentIndex(randomPrice);
+        QWidget* focused = focus(window.columnTable());
+        focused->setFocus();
+        const auto* field = qobject_cast<QLineEdit*>(focused);
+        const QString text = field ? field->text() : QString();
+
+        press(Qt::CTRL | Qt::Key_S);
+        press(Qt::CTRL | Qt::Key_O);
+        EXPECT_EQ(dialogs.saveRequests.size(), 1u) << place;
+        EXPECT_EQ(dialogs.openRequests.size(), 1u) << place;
+        press(Qt::SHIFT | Qt::Key_F10);
+        EXPECT_EQ(QApplication::activePopupWidget(), &window.contextMenu()) << place;
+        window.contextMenu().close();
+        if (field)
+            EXPECT_EQ(field->text(), text) << place;
+    }
+}
+
 TEST(Shortcuts, ShowInTheToolTipWhileTheLabelStaysAsItIs) {
     MainWindow window;
     for (const Shortcut& shortcut : shortcuts) {
@@ -267,6 +297,48 @@ TEST_F(MainWindowTest, RowControlsAreNamedAfterTheirColumnAndTheNumbersFollowThe
     // The visible texts stay as they are.
     EXPECT_EQ(row(2).nameField->text(), "Column 5");
     EXPECT_EQ(row(2).deleteButton->text(), table().deleteButtonText());
+}
+
+TEST_F(MainWindowTest, RowsOfAnOpenedDescriptionAreNamedAfterTheirNumbers) {
+    const auto type = [](type::Index index) { return dataTypes()[index]; };
+    ASSERT_EQ(table().openDescription({"t",
+                                       "1",
+                                       {{"a", type(loremIpsum), {"3"}},
+                                        {"b", type(randomPrice), {"1", "2"}},
+                                        {"c", type(city), {}},
+                                        {"d", type(incremental), {"7"}}}}),
+              1);
+    expectNumberedNames(table());
+    EXPECT_EQ(accessibleName(row(3).column->state<CounterState>().fields[0]),
+              "Start from, column 4");
+}
+
+// The context menu speaks its entries by their labels, and their shortcuts as accelerators.
+TEST_F(MainWindowTest, TheContextMenuNamesEveryEntry) {
+    press(Qt::SHIFT | Qt::Key_F10);
+    QMenu& menu = window.contextMenu();
+    ASSERT_TRUE(menu.isVisible());
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&menu);
+    EXPECT_EQ(shown->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(shown->text(QAccessible::Name), "Commands");
+    std::vector<std::pair<QString, QString>> entries;
+    for (int i = 0; i < shown->childCount(); ++i) {
+        QAccessibleInterface* entry = shown->child(i);
+        if (entry->role() == QAccessible::MenuItem)
+            entries.emplace_back(entry->text(QAccessible::Name),
+                                 entry->text(QAccessible::Accelerator));
+    }
+    const std::vector<std::pair<QString, QString>> expected{
+        {"Export (SQL)", "Ctrl+E"},
+        {"Export (XML)", "Ctrl+Shift+E"},
+        {"Add column", "Ctrl+N"},
+        {"Flush column list", "Ctrl+Shift+Del"},
+        {"Open table description\u2026", "Ctrl+O"},
+        {"Save table description\u2026", "Ctrl+S"},
+        {"About...", "F1"},
+    };
+    EXPECT_EQ(entries, expected);
+    menu.close();
 }
 
 TEST_F(MainWindowTest, FieldsAreLabelledByTheLabelsBesideThem) {
@@ -334,6 +406,14 @@ TEST(TabOrder, FollowsReadingOrderAfterEveryChange) {
              press(QKeyCombination(Qt::Key_Down));
              table.rows()[1]->typeList->setCurrentIndex(city);
              table.rows()[2]->typeList->setCurrentIndex(incremental);
+         }},
+        {"after opening a description",
+         [](ColumnTable& table) {
+             table.openDescription({"t",
+                                    "1",
+                                    {{"a", dataTypes()[randomPrice], {"1", "2"}},
+                                     {"b", dataTypes()[city], {}},
+                                     {"c", dataTypes()[freeDefinable], {"x"}}}});
          }},
         {"after a flush",
          [](ColumnTable& table) {

@@ -2,10 +2,14 @@
 #include "columns/columntable.h"
 #include "columns/typetable.h"
 #include "generators/typeeditor.h"
+#include "tests/support/describedtables.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/widgetfinder.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -321,6 +325,113 @@ TEST_F(ColumnTableTest, QuantityAcceptsOnlyDigitsWhileTableNameAcceptsAnything) 
     table.tableNameField()->clear();
     QTest::keyClicks(table.tableNameField(), "my table-2 'x'");
     EXPECT_EQ(table.tableNameField()->text(), "my table-2 'x'");
+}
+
+// ---- Descriptions -------------------------------------------------------------------------------
+
+using enum type::Index;
+using test::describedTable;
+using test::everyType;
+
+TEST_F(ColumnTableTest, EveryDescribedTypeHasOneTextPerField) {
+    for (const test::DescribedColumn& column : everyType)
+        EXPECT_EQ(column.texts.size(), dataTypes()[column.type]->fields.size()) << column.name;
+    EXPECT_EQ(std::size(everyType), dataTypes().size());
+}
+
+TEST_F(ColumnTableTest, ADescriptionHoldsTheTableAsTyped) {
+    table.addColumn();
+    table.addColumn();
+    QTest::keyClicks(fromField(0), "-3");
+    row(1).nameField->clear();
+    QTest::keyClicks(row(1).nameField, "price '\\'");
+    row(1).typeList->setFocus();
+    for (int i = 0; i < type::randomPrice; ++i)
+        QTest::keyClick(row(1).typeList, Qt::Key_Down);
+    QTest::keyClicks(fieldAt(attributeLeft + 140, rowHeight + 10), " 9x");
+    QTest::keyClicks(table.quantityField(), "7");
+    table.tableNameField()->clear();
+    QTest::keyClicks(table.tableNameField(), " <t>");
+
+    const TableDescription expected{" <t>",
+                                    "1007",
+                                    {{"Column 1", dataTypes()[numberRange], {"-3", ""}},
+                                     {"price '\\'", dataTypes()[randomPrice], {"", " 9x"}}}};
+    EXPECT_EQ(table.description(), expected);
+}
+
+TEST_F(ColumnTableTest, OpeningADescriptionBuildsEachRowAsAddColumnAndItsTypeListDo) {
+    table.addColumn();
+    table.addColumn();
+    row(1).typeList->setCurrentIndex(city);
+    protocolLog.clear();
+    const TableDescription described = describedTable(everyType);
+
+    ASSERT_EQ(table.openDescription(described), 1);
+
+    EXPECT_EQ(table.description(), described);
+    EXPECT_EQ(table.quantityField()->text(), "12abc") << "shown as the file holds it";
+    decltype(protocolLog) expectedLog{{numberRange, "release"}, {city, "release"}};
+    ASSERT_EQ(table.rows().size(), std::size(everyType));
+    for (std::size_t i = 0; i < std::size(everyType); ++i) {
+        const int top = static_cast<int>(i) * rowHeight;
+        const type::Index type = everyType[i].type;
+        EXPECT_EQ(row(i).typeList->currentIndex(), type);
+        EXPECT_EQ(row(i).column->typeIndex(), type);
+        EXPECT_EQ(row(i).deleteButton->geometry(), QRect(0, top, 25, rowHeight));
+        EXPECT_EQ(row(i).nameField->geometry(), QRect(25, top, 80, rowHeight));
+        EXPECT_EQ(row(i).typeList->geometry(), QRect(105, top, 160, rowHeight));
+        EXPECT_EQ(row(i).column->originY(), top);
+        expectedLog.emplace_back(numberRange, "ctor");
+        if (type != numberRange)
+            expectedLog.insert(expectedLog.end(), {{numberRange, "release"}, {type, "ctor"}});
+    }
+    EXPECT_EQ(fromField(0), row(0).column->state<RangeState>().fields[0]);
+    EXPECT_EQ(inner()->height(), static_cast<int>(std::size(everyType)) * rowHeight);
+    EXPECT_EQ(protocolLog, expectedLog);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ColumnTableTest, ADescriptionWithoutColumnsLeavesNoRow) {
+    table.addColumn();
+    const TableDescription described{"empty", "0", {}};
+    ASSERT_EQ(table.openDescription(described), 1);
+    EXPECT_TRUE(table.rows().empty());
+    EXPECT_EQ(inner()->height(), 0);
+    EXPECT_EQ(table.description(), described);
+}
+
+// A type that is in no type list.
+const DataType elsewhere{"Elsewhere", {}, {}, nullptr};
+
+TEST_F(ColumnTableTest, ADescriptionThatCannotBeShownOrABusyTableChangeNothing) {
+    TableDescription full = describedTable(everyType);
+    full.columns.resize(maxColumns + 1, full.columns[0]);
+    TableDescription shortOfText = describedTable(everyType);
+    shortOfText.columns[8].fieldTexts.pop_back();
+    const std::pair<const char*, TableDescription> cases[] = {
+        {"a busy table", describedTable(everyType)},
+        {"256 columns", full},
+        {"a text short", shortOfText},
+        {"no type", {"t", "1", {{"c", nullptr, {}}}}},
+        {"a type no type list has", {"t", "1", {{"c", &elsewhere, {}}}}},
+    };
+    table.addColumn();
+    table.addColumn();
+    QTest::keyClicks(fromField(1), "5");
+    const TableDescription before = table.description();
+    const std::vector<QLineEdit*> nameFields{row(0).nameField, row(1).nameField};
+    protocolLog.clear();
+    for (const auto& [name, described] : cases) {
+        table.setBusy(name == std::string("a busy table"));
+        EXPECT_EQ(table.openDescription(described), 0) << name;
+        table.setBusy(false);
+        EXPECT_EQ(table.description(), before) << name;
+        EXPECT_EQ((std::vector<QLineEdit*>{row(0).nameField, row(1).nameField}), nameFields)
+            << name;
+    }
+    EXPECT_TRUE(protocolLog.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST(DeleteButton, ShowsACloseCrossFromAFontThatHasIt) {

@@ -1,4 +1,5 @@
-// The production save dialog and question box, answered through their widgets as a user would.
+// The production save and open dialogs and question box, answered through their widgets as a user
+// would.
 #include "app/qtdialogs.h"
 
 #include <functional>
@@ -49,6 +50,14 @@ QComboBox* filterList(QFileDialog& dialog) {
     return dialog.findChild<QComboBox*>("fileTypeCombo");
 }
 
+// The filter labels the dialog's list shows, in order.
+QStringList shownFilters(const QComboBox& list) {
+    QStringList labels;
+    for (int i = 0; i < list.count(); ++i)
+        labels << list.itemText(i);
+    return labels;
+}
+
 QLineEdit* fileNameField(QFileDialog& dialog) {
     return dialog.findChild<QLineEdit*>("fileNameEdit");
 }
@@ -68,8 +77,7 @@ TEST(QtSaveDialog, OpensAsAskedAndReportsTheTypedNameAndTheChosenFilter) {
             ADD_FAILURE() << "no filter list or name field";
             return;
         }
-        for (int i = 0; i < list->count(); ++i)
-            filters << list->itemText(i);
+        filters = shownFilters(*list);
         EXPECT_EQ(list->currentIndex(), 0);
         shownName = name->text();
         list->setFocus();
@@ -107,6 +115,62 @@ TEST(QtSaveDialog, CancelGivesNoPathAndNoFilter) {
     const SaveChoice choice = QtDialogs().saveFile(request(folder));
     EXPECT_EQ(choice.path, "");
     EXPECT_EQ(choice.filterIndex, -1);
+}
+
+const OpenRequest openRequest(const QTemporaryDir& folder) {
+    return {"Open table description",
+            folder.path().toStdString() + "/",
+            {{"Table description (*.json)", "*.json"}, {"All files (*)", "*"}}};
+}
+
+TEST(QtOpenDialog, OpensAsAskedAndReportsTheChosenFile) {
+    QTemporaryDir folder;
+    QFile existing(folder.filePath("people.json"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QStringList filters;
+    whenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Open table description");
+        EXPECT_EQ(dialog.directory().absolutePath(), folder.path());
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        if (QComboBox* list = filterList(dialog))
+            filters = shownFilters(*list);
+        QLineEdit* name = fileNameField(dialog);
+        if (!name) {
+            ADD_FAILURE() << "no name field";
+            return;
+        }
+        QTest::keyClicks(name, "people.json");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+
+    EXPECT_EQ(QtDialogs().openFile(openRequest(folder)),
+              folder.filePath("people.json").toStdString());
+    EXPECT_EQ(filters, (QStringList{"Table description (*.json)", "All files (*)"}));
+}
+
+TEST(QtOpenDialog, AMissingFileCannotBeChosenAndCancelGivesNoPath) {
+    QTemporaryDir folder;
+    whenModalShows<QFileDialog>([](QFileDialog& dialog) {
+        QLineEdit* name = fileNameField(dialog);
+        if (!name) {
+            ADD_FAILURE() << "no name field";
+            return;
+        }
+        QTest::keyClicks(name, "missing.json");
+        // The dialog says that the file is not there, and stays.
+        QString warning;
+        whenModalShows<QMessageBox>([&warning](QMessageBox& box) {
+            warning = box.text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(warning.contains("missing.json")) << warning.toStdString();
+        EXPECT_TRUE(dialog.isVisible()) << "a missing file is no choice";
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(QtDialogs().openFile(openRequest(folder)), "");
 }
 
 class QtQuestionTest : public ::testing::TestWithParam<QMessageBox::StandardButton> {};

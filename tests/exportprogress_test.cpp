@@ -2,6 +2,7 @@
 // that nothing changes while an export reads it.
 #include "app/commandbar.h"
 #include "app/commands.h"
+#include "app/descriptioncommands.h"
 #include "app/exportcommand.h"
 #include "app/exportprogressdialog.h"
 #include "app/mainwindow.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -374,6 +376,21 @@ const WindowAction tableChanges[] = {
      [](MainWindow& w) {
          QTest::keyClick(&w, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
      }},
+    {"OpenDescriptionShortcut",
+     [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier); }},
+    {"SaveDescriptionShortcut",
+     [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier); }},
+    {"OpenDescriptionCommand",
+     [](MainWindow& w) { w.commandBar().dispatch(openDescriptionCommand); }},
+    {"SaveDescriptionCommand",
+     [](MainWindow& w) { w.commandBar().dispatch(saveDescriptionCommand); }},
+    {"ContextMenuEntries",
+     [](MainWindow& w) {
+         for (QAction* entry : w.contextMenu().actions()) {
+             if (entry != w.commandBar().action(aboutButton))
+                 entry->trigger();
+         }
+     }},
     {"DeleteButtonClicked", [](MainWindow& w) { rowOf(w, 0).deleteButton->click(); }},
     {"DeleteButtonPressedAccessibly",
      [](MainWindow& w) { pressAccessibly(rowOf(w, 1).deleteButton); }},
@@ -417,7 +434,8 @@ protected:
     std::vector<QObject*> controls() {
         std::vector<QObject*> all{table().scrollingArea()->widget(), table().quantityField(),
                                   table().tableNameField()};
-        for (int id : {exportSql, exportXml, addColumnButton, flushColumnsButton})
+        for (int id : {exportSql, exportXml, addColumnButton, flushColumnsButton,
+                       saveDescriptionCommand, openDescriptionCommand})
             all.push_back(window.commandBar().action(id));
         return all;
     }
@@ -470,7 +488,8 @@ TEST_P(BusyTableTest, NothingChangesTheTableWhileAnExportReadsIt) {
     EXPECT_EQ(readFile(path("data.sql")), expectedSql());
     EXPECT_EQ(filesInFolder(), std::vector<std::filesystem::path>{path("data.sql")});
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.saveRequests.size(), 1u) << "no second export";
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u) << "no second export, no description saved";
+    EXPECT_TRUE(dialogs.openRequests.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, BusyTableTest, ::testing::ValuesIn(tableChanges),

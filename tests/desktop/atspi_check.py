@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reads the rowsmith window through the AT-SPI bus as a screen reader does, while keys and an
-accessible action change its rows. A type list speaks its selected entry as its name, so the
+accessible action change its rows, and hears the entries of its context menu. A type list speaks its selected entry as its name, so the
 column it belongs to is in its description. Usage: atspi_check.py WINDOW_ID (started by atspi_test.sh)."""
 
 import subprocess
@@ -8,6 +8,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def fail(message):
@@ -78,6 +79,47 @@ def press(key):
     subprocess.run(["xdotool", "key", key], check=True)
 
 
+# The window's context menu: every command, with the Unicode ellipsis of the two without a button.
+MENU_ENTRIES = ["Export (SQL)", "Export (XML)", "Add column", "Flush column list",
+                "Open table description\u2026", "Save table description\u2026", "About..."]
+
+
+def spoken_menu_entries(step, keys):
+    """Presses keys, then walks the menu that opened with the Down key and returns the names of
+    the menu items that a screen reader hears taking the focus, in order. A menu is a popup, which
+    is no child of the application on the bus: a reader knows it from its focus events only."""
+    heard = []
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source.getRoleName() == "menu item":
+            heard.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    context = GLib.MainContext.default()
+
+    def pump(seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.05)
+
+    for key in keys:
+        press(key)
+    pump(1)
+    for _ in MENU_ENTRIES:
+        press("Down")
+        pump(0.3)
+    press("Escape")
+    pump(1)
+    pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+    # A reader may hear an entry twice (the menu's and the entry's own event); keep each once.
+    entries = [name for i, name in enumerate(heard) if name not in heard[:i]]
+    if entries != MENU_ENTRIES:
+        fail(f"{step}: menu entries heard: {heard}, expected {MENU_ENTRIES}")
+    print(f"{step}: ok")
+
+
 def main():
     # Without a window manager, the window gets the keyboard only when given it.
     subprocess.run(["xdotool", "windowfocus", "--sync", sys.argv[1]], check=True)
@@ -114,6 +156,12 @@ def main():
                         ["Data type, column 1"])
     if any(name.endswith("column 2") for _, name, _, _ in seen(app)):
         fail("a control still names column 2 after the rows moved up")
+    # The Menu key on a control without a menu of its own, and Shift+F10 in a text field.
+    spoken_menu_entries("the Menu key on a delete button", ["shift+Tab", "Menu"])
+    expect(app, "the focus back after the menu", [
+        ("push button", "Delete column 1", None, True),
+    ])
+    spoken_menu_entries("Shift+F10 in a name field", ["Tab", "shift+F10"])
 
 
 main()

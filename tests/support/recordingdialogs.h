@@ -25,7 +25,7 @@ struct AskedQuestion {
     bool operator==(const AskedQuestion&) const = default;
 };
 
-// Records every modal window instead of showing it, and answers save dialogs and questions from
+// Records every modal window instead of showing it, and answers file dialogs and questions from
 // scripts; an unscripted one fails the test and is answered by cancelling or "No". Installs itself
 // for its lifetime.
 class RecordingDialogs final : public Dialogs {
@@ -42,6 +42,17 @@ public:
         }
         const SaveChoice choice = saveChoices.front();
         saveChoices.pop_front();
+        return choice;
+    }
+
+    std::string openFile(const OpenRequest& request) override {
+        openRequests.push_back(request);
+        if (openChoices.empty()) {
+            ADD_FAILURE() << "open dialog without a scripted choice";
+            return {};
+        }
+        const std::string choice = openChoices.front();
+        openChoices.pop_front();
         return choice;
     }
 
@@ -69,6 +80,9 @@ public:
     std::function<std::unique_ptr<ExportProgress>(const std::string& text)> makeProgress;
     std::vector<SaveRequest> saveRequests;
     std::deque<SaveChoice> saveChoices;
+    std::vector<OpenRequest> openRequests;
+    // The paths chosen in open dialogs, in turn; "" cancels.
+    std::deque<std::string> openChoices;
     std::vector<AskedQuestion> questions;
     std::deque<bool> answers;
     // Runs when a question is asked, before it is answered.
