@@ -65,6 +65,10 @@ add_custom_command(OUTPUT "${manpage}.gz"
 add_custom_target(rowsmith_debian_docs ALL DEPENDS "${changelog}" "${manpage}.gz")
 install(FILES resources/debian/copyright "${changelog}" DESTINATION "${ROWSMITH_DOC_DIR}")
 install(FILES "${manpage}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# The JSON Schema of table descriptions, for editors that check a file as it is written, and an
+# example description.
+install(FILES resources/table-description.schema.json DESTINATION "${CMAKE_INSTALL_DATADIR}/rowsmith")
+install(FILES resources/examples/people.json DESTINATION "${ROWSMITH_DOC_DIR}/examples")
 install(FILES resources/debian/lintian-overrides
         DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME rowsmith)
 

@@ -25,6 +25,7 @@
 
 namespace rowsmith {
 
+struct AttributeField;
 struct DataType;
 
 // The most columns a table has.
@@ -71,5 +72,12 @@ std::string formatTableDescription(const TableDescription& description);
 // parseTableDescription of the file at path, named as given; throws DescriptionError when the file
 // can't be read, is not a regular file or is larger than maxDescriptionBytes.
 TableDescription readTableDescriptionFile(const std::string& path);
+
+// An attribute field's key in a description: its label without the colon ("Start from").
+std::string_view attributeKey(const AttributeField& field);
+
+// The JSON Schema (draft 2020-12) of the document, made from the type registry: each type allows
+// exactly its attribute fields. resources/table-description.schema.json holds it for editors.
+std::string tableDescriptionSchema();
 
 } // namespace rowsmith

@@ -1,21 +1,17 @@
 #include "core/wordlists.h"
 
 #include "core/dialogs.h"
-#include "core/filedescriptor.h"
 #include "core/memorybudget.h"
+#include "core/regularfile.h"
 #include "core/utf8.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 namespace rowsmith {
 
@@ -66,38 +62,6 @@ Cache& cache() {
 std::string pathInFolder(std::string_view fileName) {
     const std::string& folder = cache().folder;
     return folder.empty() ? std::string(fileName) : folder + '/' + std::string(fileName);
-}
-
-// Only a regular file within the budget is read: a FIFO would wait for a writer for good, and a
-// device such as /dev/zero never ends.
-bool isReadableList(const struct stat& info, std::uint64_t maxBytes) {
-    return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes;
-}
-
-// Non-blocking, so that a FIFO put in the file's place after it was looked at does not make the
-// open wait for a writer; a regular file reads the same either way.
-int openForReading(const std::string& path) {
-    int fd = -1;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Appends the rest of the file to bytes; false on a read error, or as soon as bytes would hold
-// more than maxBytes.
-bool readToEnd(int fd, std::string& bytes, std::uint64_t maxBytes) {
-    std::array<char, 64 * 1024> chunk;
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got == 0)
-            return true;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > maxBytes)
-            return false;
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
-    }
 }
 
 // The most bytes a word-list file may hold. Its parsed list keeps the bytes and, per word, one
@@ -196,19 +160,10 @@ WordList& getWordList(std::string_view key, std::string_view fileName) {
 }
 
 std::optional<std::string> readWordListFile(const std::string& path, std::uint64_t maxBytes) {
-    struct stat info {};
-    // Looked at before opening, since opening a device can have effects of its own.
-    if (::stat(path.c_str(), &info) != 0 || !isReadableList(info, maxBytes))
-        return std::nullopt;
-    const FileDescriptor file(openForReading(path));
-    // Looked at again as opened: the file may have been replaced in between.
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !isReadableList(info, maxBytes))
-        return std::nullopt;
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    if (!readToEnd(file.get(), bytes, maxBytes))
-        return std::nullopt;
-    return bytes;
+    std::variant<std::string, FileReadFailure> read = readRegularFile(path, maxBytes);
+    if (auto* bytes = std::get_if<std::string>(&read))
+        return std::move(*bytes);
+    return std::nullopt;
 }
 
 const std::string& wordListFolder() {

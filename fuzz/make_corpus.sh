@@ -111,3 +111,16 @@ seed valuemakers wrong-order '3\xFF-3\xFF0\xFF-2147483648\xFF\xFF5000\xFFa\nb\nc
 seed valuemakers far-apart "-1e300\xFF1e300\xFF\xFF\xFF\xFF2147483647\xFF$(repeat 'word\n' 50)\xFF"
 seed valuemakers blank-lines-only '\xFF\xFF\xFF\xFF\xFF4\xFF  \n\n \xFF'
 seed valuemakers long-word "\xFF\xFF\xFF\xFF\xFF100000\xFF$(repeat abcdefgh 500)\n\xFF"
+
+# tabledescription: the bytes of a description document.
+seed tabledescription canonical '{\n  "version": 1,\n  "table": "people",\n  "quantity": "1000",\n  "columns": [\n    {"name": "id", "type": "Incremental", "attributes": {"Start from": "1"}},\n    {"name": "price", "type": "Random price", "attributes": {"From": "9.99", "To": "19.99"}},\n    {"name": "city", "type": "City"}\n  ]\n}\n'
+seed tabledescription every-type '{"version": 1, "table": "t", "quantity": "5", "columns": [{"name": "a", "type": "Number range", "attributes": {"From": "1", "To": "9"}}, {"name": "b", "type": "Lorem ipsum", "attributes": {"Maximum of words": "3"}}, {"name": "c", "type": "City"}, {"name": "d", "type": "Country"}, {"name": "e", "type": "Hobbies"}, {"name": "f", "type": "Free definable", "attributes": {"Content": "x"}}, {"name": "g", "type": "Incremental"}, {"name": "h", "type": "Decremental", "attributes": {"Start from": "$10"}}, {"name": "i", "type": "Random price"}, {"name": "j", "type": "Masculin name"}, {"name": "k", "type": "Feminin name"}, {"name": "l", "type": "Prename"}, {"name": "m", "type": "Username (Unique)"}, {"name": "n", "type": "eMail"}, {"name": "o", "type": "Name (Random gender)"}]}'
+seed tabledescription escapes '{"columns": [{"attributes": {"Content": "\\u0000\\u001f\\"\\\\\\/\\b\\f\\n\\r\\t\\ud83d\\ude00"}, "type": "Free definable", "name": "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"}], "quantity": "  77", "table": "12abc", "version": 1}'
+seed tabledescription bom-crlf '\xEF\xBB\xBF{\r\n"version":1,"table":"","quantity":"","columns":[]}\r\n'
+seed tabledescription unknown-type '{"version": 1, "table": "t", "quantity": "1", "columns": [{"name": "c", "type": "Citty"}]}'
+seed tabledescription unknown-attribute '{"version": 1, "table": "t", "quantity": "1", "columns": [{"name": "p", "type": "Random price", "attributes": {"Form": "1"}}]}'
+seed tabledescription duplicate-key '{"version": 1, "version": 1, "table": "t", "quantity": "1", "columns": []}'
+seed tabledescription future-version '{"version": 2, "table": "t", "quantity": "1", "columns": []}'
+seed tabledescription bad-utf8 '{"version": 1, "table": "\xC3\x28\xED\xA0\x80", "quantity": "\\uD800", "columns": []}'
+seed tabledescription deep "{\"table\": $(repeat '[' 2000)"
+seed tabledescription numbers '{"version": -0.5e+10, "table": 1E5, "quantity": 01}'

@@ -10,10 +10,11 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libpng
 # the end-to-end run and the tools that drive and photograph it, a session bus with the
 # accessibility bus and its Python client, Debian's packaging tools and package checker, and
 # setfacl for the tests of files that keep their access lists when they are replaced, and the
-# file systems that exports meet (exFAT and a FUSE folder through FUSE drivers).
+# file systems that exports meet (exFAT and a FUSE folder through FUSE drivers), and a JSON Schema
+# validator for the schema of table descriptions.
 TEST_PACKAGES=(libgtest-dev mariadb-server mariadb-client libxml2-dev libxml2-utils xvfb xauth
     x11-utils xdotool xclip imagemagick python3 dbus-daemon at-spi2-core python3-pyatspi dpkg-dev
-    appstream desktop-file-utils file acl lintian exfatprogs exfat-fuse bindfs)
+    appstream desktop-file-utils file acl lintian exfatprogs exfat-fuse bindfs python3-jsonschema)
 # What scripts/fuzz needs on top of the build packages: clang with libFuzzer and the sanitizer
 # runtimes, and libxml2 for reading the XML back.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev libxml2-dev)

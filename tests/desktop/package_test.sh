@@ -23,6 +23,8 @@ for file in "$private/rowsmith" ./usr/bin/rowsmith \
     ./usr/share/icons/hicolor/32x32/apps/org.example.Rowsmith.png \
     ./usr/share/doc/rowsmith/copyright ./usr/share/doc/rowsmith/changelog.gz \
     ./usr/share/man/man1/rowsmith.1.gz \
+    ./usr/share/rowsmith/table-description.schema.json \
+    ./usr/share/doc/rowsmith/examples/people.json \
     $(printf "$private/%s " name_fem.txt name_masc.txt cities.txt countries.txt hobbies.txt \
         email_name.txt email_domain.txt randomwords.txt); do
     grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
