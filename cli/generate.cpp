@@ -17,7 +17,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
@@ -228,9 +230,20 @@ int generate(const GenerateOptions& options, SignalWatch& endings) {
     return 0;
 }
 
+// Opens /dev/null on a standard descriptor that the caller left closed, so that no file the run
+// opens takes its number: messages would go into the output. A closed standard output is opened
+// for reading only, so that writing the rows to it still fails and is told.
+void holdStandardDescriptors() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) == -1)
+            open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
+
 } // namespace
 
 int runGenerate(int argc, char** argv) {
+    holdStandardDescriptors();
     // A write beyond the file-size limit fails like a write to a full disk, and a write to a pipe
     // without a reader fails with EPIPE, so that both are taken and cleaned up after.
     std::signal(SIGXFSZ, SIG_IGN);

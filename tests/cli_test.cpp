@@ -185,9 +185,11 @@ class GenerateTest : public ::testing::Test {
 protected:
     // Writes a file of the folder and returns its path.
     std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    }
+    std::string path(const std::string& name) const {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
     }
     // text with "PATH" standing for the folder.
     std::string inFolder(std::string text) const {
@@ -311,6 +313,67 @@ INSTANTIATE_TEST_SUITE_P(
                   usage + "PATH/table.json:2:87: columns[2].type: unknown type \"Citty\"\n"},
         ErrorCase{"MissingWordList", {"TABLE"}, {}, 1, usage + "Couldn't open PATH/cities.txt.\n"}),
     [](const auto& info) { return info.param.name; });
+
+// ---- Failures while the rows are written
+// ----------------------------------------------------------
+
+struct WriteFailureCase {
+    const char* name;
+    std::string redirect; // of the program's descriptors, as the shell writes it
+    std::vector<std::string> options;
+    std::string err;
+};
+
+class GenerateWriteFailureTest : public GenerateTest,
+                                 public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(GenerateWriteFailureTest, IsToldInOneLineWithStatusOne) {
+    const WriteFailureCase& c = GetParam();
+    std::vector<std::string> arguments{"-c",    "\"$0\" \"$@\" " + c.redirect,
+                                       program, "--rows",
+                                       "1000",  write("table.json", withoutUsernames)};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+
+    const Finished finished = Child(arguments, Child::Err::Pipe, "/bin/bash").finish();
+
+    EXPECT_EQ(finished.err, c.err);
+    EXPECT_EQ(finished.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerateWriteFailureTest,
+    ::testing::Values(
+        WriteFailureCase{"FullStandardOutput",
+                         ">/dev/full",
+                         {},
+                         "rowsmith-generate: Can't write standard output: No space left on "
+                         "device.\n"},
+        WriteFailureCase{"ClosedStandardOutput",
+                         ">&-",
+                         {},
+                         "rowsmith-generate: Can't write standard output: Bad file descriptor.\n"},
+        WriteFailureCase{"FullDevice",
+                         "",
+                         {"--output", "/dev/full"},
+                         "rowsmith-generate: Can't write /dev/full.\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(GenerateTest, AListThatIsNotUtf8IsUsedWithAWarningUnlessQuiet) {
+    const std::string lists = std::filesystem::path(program).parent_path().string();
+    for (const char* name : {"cities.txt", "email_name.txt", "email_domain.txt", "randomwords.txt"})
+        std::filesystem::copy_file(lists + "/" + name, path(name));
+    write("cities.txt", "Lyon\nN\xEEmes\n");
+    const std::string table = write("table.json", withoutUsernames);
+
+    const Finished warned = run({"--lists", folder.path().toStdString(), table});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, "rowsmith-generate: warning: cities.txt is not UTF-8 text (line 2).\n");
+    EXPECT_NE(warned.out.find("'N\xEF\xBF\xBDmes'"), std::string::npos);
+
+    const Finished quiet = run({"--quiet", "--lists", folder.path().toStdString(), table});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+}
 
 // ---- The output ---------------------------------------------------------------------------------
 
