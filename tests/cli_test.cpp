@@ -36,26 +36,12 @@ const std::string tryHelp = "Try 'rowsmith-generate --help' for more information
 
 // The table of the export benchmark: a counter, prices, word lists, unique usernames, lorem ipsum
 // and a number range.
-const std::string mixA = R"json({
-  "version": 1,
-  "table": "mytable",
-  "quantity": "1000",
-  "columns": [
-    {"name": "id", "type": "Incremental", "attributes": {"Start from": "1"}},
-    {"name": "price", "type": "Random price", "attributes": {"From": "9.99", "To": "19.99"}},
-    {"name": "city", "type": "City"},
-    {"name": "email", "type": "eMail"},
-    {"name": "user", "type": "Username (Unique)"},
-    {"name": "words", "type": "Lorem ipsum", "attributes": {"Maximum of words": "5"}},
-    {"name": "n", "type": "Number range", "attributes": {"From": "-1000", "To": "1000"}}
-  ]
-}
-)json";
+const std::string mixA = readFile(ROWSMITH_TEST_DATA_DIR "/mixA.json");
 
 // Mix A without its usernames.
 const std::string withoutUsernames = R"json({
   "version": 1,
-  "table": "people",
+  "table": "customers",
   "quantity": "1000",
   "columns": [
     {"name": "id", "type": "Incremental", "attributes": {"Start from": "1"}},
@@ -233,73 +219,39 @@ TEST_P(GenerateErrorTest, SaysWhatIsWrongInOneLineAndWritesNothing) {
 
 const std::string usage = "rowsmith-generate: ";
 
+// A command line that is wrong: its line, then the hint at --help, and status 2.
+ErrorCase usageError(const char* name, std::vector<std::string> arguments,
+                     const std::string& what) {
+    return {name, std::move(arguments), {}, 2, usage + what + "\n" + tryHelp};
+}
+
+const std::string anyRows = " (expected 0 to 2147483647)";
+const std::string anySeed = " (expected 0 to 18446744073709551615)";
+
+const std::string unknownType = R"({"version": 1, "table": "t", "quantity": "5", "columns": [
+  {"name": "a", "type": "City"}, {"name": "b", "type": "City"}, {"name": "c", "type": "Citty"}]})";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateErrorTest,
     ::testing::Values(
-        ErrorCase{"UnknownFormat",
-                  {"--format", "json", "TABLE"},
-                  {},
-                  2,
-                  usage + "invalid format 'json' (expected 'sql' or 'xml')\n" + tryHelp},
-        ErrorCase{"NegativeRows",
-                  {"--rows", "-1", "TABLE"},
-                  {},
-                  2,
-                  usage + "invalid number of rows '-1' (expected 0 to 2147483647)\n" + tryHelp},
-        ErrorCase{"RowsBeyond32Bits",
-                  {"--rows", "2147483648", "TABLE"},
-                  {},
-                  2,
-                  usage + "invalid number of rows '2147483648' (expected 0 to 2147483647)\n" +
-                      tryHelp},
-        ErrorCase{"RowsWithBlank",
-                  {"--rows", " 5", "TABLE"},
-                  {},
-                  2,
-                  usage + "invalid number of rows ' 5' (expected 0 to 2147483647)\n" + tryHelp},
-        ErrorCase{"NoWorkers",
-                  {"--jobs", "0", "TABLE"},
-                  {},
-                  2,
-                  usage + "invalid number of jobs '0' (expected 1 to 256)\n" + tryHelp},
-        ErrorCase{"SeedBeyond64Bits",
-                  {"--seed", "18446744073709551616", "TABLE"},
-                  {},
-                  2,
-                  usage +
-                      "invalid seed '18446744073709551616' (expected 0 to "
-                      "18446744073709551615)\n" +
-                      tryHelp},
-        ErrorCase{"SeedWithSign",
-                  {"--seed", "+1", "TABLE"},
-                  {},
-                  2,
-                  usage + "invalid seed '+1' (expected 0 to 18446744073709551615)\n" + tryHelp},
-        ErrorCase{"EmptySeed",
-                  {"--seed=", "TABLE"},
-                  {},
-                  2,
-                  usage + "invalid seed '' (expected 0 to 18446744073709551615)\n" + tryHelp},
-        ErrorCase{"UnknownOption",
-                  {"--colour", "TABLE"},
-                  {},
-                  2,
-                  usage + "Unknown option 'colour'.\n" + tryHelp},
-        ErrorCase{"OptionWithoutValue",
-                  {"TABLE", "--rows"},
-                  {},
-                  2,
-                  usage + "Missing value after '--rows'.\n" + tryHelp},
-        ErrorCase{"NoDescription",
-                  {},
-                  {},
-                  2,
-                  usage + "missing table description (TABLE.json)\n" + tryHelp},
-        ErrorCase{"TwoDescriptions",
-                  {"TABLE", "other.json"},
-                  {},
-                  2,
-                  usage + "extra operand 'other.json'\n" + tryHelp},
+        usageError("UnknownFormat", {"--format", "json", "TABLE"},
+                   "invalid format 'json' (expected 'sql' or 'xml')"),
+        usageError("NegativeRows", {"--rows", "-1", "TABLE"},
+                   "invalid number of rows '-1'" + anyRows),
+        usageError("RowsBeyond32Bits", {"--rows", "2147483648", "TABLE"},
+                   "invalid number of rows '2147483648'" + anyRows),
+        usageError("RowsWithBlank", {"--rows", " 5", "TABLE"},
+                   "invalid number of rows ' 5'" + anyRows),
+        usageError("NoWorkers", {"--jobs", "0", "TABLE"},
+                   "invalid number of jobs '0' (expected 1 to 256)"),
+        usageError("SeedBeyond64Bits", {"--seed", "18446744073709551616", "TABLE"},
+                   "invalid seed '18446744073709551616'" + anySeed),
+        usageError("SeedWithSign", {"--seed", "+1", "TABLE"}, "invalid seed '+1'" + anySeed),
+        usageError("EmptySeed", {"--seed=", "TABLE"}, "invalid seed ''" + anySeed),
+        usageError("UnknownOption", {"--colour", "TABLE"}, "Unknown option 'colour'."),
+        usageError("OptionWithoutValue", {"TABLE", "--rows"}, "Missing value after '--rows'."),
+        usageError("NoDescription", {}, "missing table description (TABLE.json)"),
+        usageError("TwoDescriptions", {"TABLE", "other.json"}, "extra operand 'other.json'"),
         ErrorCase{"MissingDescription",
                   {"PATH/none.json"},
                   {},
@@ -307,15 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
                   usage + "PATH/none.json: No such file or directory\n"},
         ErrorCase{"UnknownType",
                   {"TABLE"},
-                  R"({"version": 1, "table": "t", "quantity": "5", "columns": [
-  {"name": "a", "type": "City"}, {"name": "b", "type": "City"}, {"name": "c", "type": "Citty"}]})",
+                  unknownType,
                   2,
                   usage + "PATH/table.json:2:87: columns[2].type: unknown type \"Citty\"\n"},
         ErrorCase{"MissingWordList", {"TABLE"}, {}, 1, usage + "Couldn't open PATH/cities.txt.\n"}),
     [](const auto& info) { return info.param.name; });
 
-// ---- Failures while the rows are written
-// ----------------------------------------------------------
+// ---- Failures while the rows are written -------------------------------------------------------
 
 struct WriteFailureCase {
     const char* name;
