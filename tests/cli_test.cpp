@@ -265,6 +265,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingWordList", {"TABLE"}, {}, 1, usage + "Couldn't open PATH/cities.txt.\n"}),
     [](const auto& info) { return info.param.name; });
 
+// ---- Help and version --------------------------------------------------------------------------
+
+TEST(GenerateInformation, HelpAndVersionGoToStandardOutput) {
+    const Finished version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n')),
+              "rowsmith-generate (Rowsmith) " ROWSMITH_VERSION);
+
+    const Finished help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option : {"--format", "--output", "--rows", "--jobs", "--lists", "--seed",
+                               "--quiet", "--verbose", "--version", "TABLE.json"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
 // ---- Failures while the rows are written -------------------------------------------------------
 
 struct WriteFailureCase {
@@ -433,7 +450,7 @@ TEST_F(GenerateTest, ShowsProgressOnlyOnATerminal) {
 TEST_F(GenerateTest, EndingSignalsCancelAndKeepTheEarlierFile) {
     const std::string table = write("table.json", withoutUsernames);
     const std::string output = write("out.sql", "earlier text");
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         Child child({"--verbose", "--rows", "10000000", "--output", output, table});
         child.waitForErr("rows, ");
         kill(child.pid(), signal);
