@@ -4,7 +4,6 @@
 #include "engine/filesink.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,10 +18,6 @@ namespace {
 
 constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// How long the end of the program waits for file writers to remove their temporary files: the
-// program ends within two seconds of a signal even where a write hangs.
-constexpr std::chrono::milliseconds writersGrace{700};
-
 // The ends of the pipe from the handlers to the GUI thread.
 int readEnd = -1;
 int writeEnd = -1;
@@ -34,22 +29,14 @@ void writeSignalNumber(int number) {
     errno = savedErrno;
 }
 
-// Ends the program the way the signal does without a handler.
-[[noreturn]] void endBy(int number) {
-    endFileWriters(writersGrace);
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-    std::_Exit(128 + number);
-}
-
 void onSignal(int number) {
-    if (!cancelExport([number] { endBy(number); }))
-        endBy(number);
+    if (!cancelExport([number] { endBySignal(number); }))
+        endBySignal(number);
 }
 
 void endExportBeforeExit() {
     const bool building = cancelExport({});
-    endFileWriters(writersGrace);
+    endFileWriters(writersGraceAtEnd);
     if (building)
         _exit(1);
 }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 namespace rowsmith {
@@ -46,6 +47,8 @@ struct KeyHash {
 
 struct Cache {
     std::unordered_map<std::string, WordList, KeyHash, std::equal_to<>> lists{512};
+    // The keys whose files could not be read or held in memory.
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> unreadable;
     std::string folder;
 };
 
@@ -71,13 +74,20 @@ std::uint64_t wordListBudget() {
     return available ? *available / 2 : std::numeric_limits<std::uint64_t>::max();
 }
 
-std::string couldNotOpen(std::string_view fileName) {
-    return "Couldn't open " + std::string(fileName) + ".";
+// What went wrong while a list was loaded: the text of the box to show, and whether the file was
+// left unread.
+struct LoadProblem {
+    std::string text;
+    bool unread;
+};
+
+LoadProblem couldNotOpen(std::string_view fileName) {
+    return {"Couldn't open " + std::string(fileName) + ".", true};
 }
 
-// Reads, repairs and parses the file into list, and returns the text of the box to show about it,
-// if any. A file that can't be read or held in memory leaves list untouched.
-std::optional<std::string> loadWordList(std::string_view fileName, WordList& list) {
+// Reads, repairs and parses the file into list, and returns what to show about it, if anything. A
+// file that can't be read or held in memory leaves list untouched.
+std::optional<LoadProblem> loadWordList(std::string_view fileName, WordList& list) {
     try {
         std::optional<std::string> bytes =
             readWordListFile(pathInFolder(fileName), wordListBudget());
@@ -87,8 +97,9 @@ std::optional<std::string> loadWordList(std::string_view fileName, WordList& lis
         list = parseWordList(std::move(*bytes));
         if (!badLine)
             return std::nullopt;
-        return std::string(fileName) + " is not UTF-8 text (line " + std::to_string(*badLine) +
-               ").";
+        return LoadProblem{std::string(fileName) + " is not UTF-8 text (line " +
+                               std::to_string(*badLine) + ").",
+                           false};
     } catch (const std::bad_alloc&) {
         return couldNotOpen(fileName);
     }
@@ -140,8 +151,11 @@ WordList& getWordList(std::string_view key, std::string_view fileName) {
         return found->second;
     // The entry exists before the file is opened, so a failed load is not tried again.
     WordList& list = lists.try_emplace(std::string(key)).first->second;
-    if (const std::optional<std::string> problem = loadWordList(fileName, list))
-        showError(*problem);
+    if (const std::optional<LoadProblem> problem = loadWordList(fileName, list)) {
+        if (problem->unread)
+            cache().unreadable.emplace(key);
+        showError(problem->text);
+    }
     return list;
 }
 
@@ -163,6 +177,11 @@ void setWordListFolder(std::string folder) {
 void clearWordListCache() {
     ++detail::wordListCacheGeneration;
     cache().lists.clear();
+    cache().unreadable.clear();
+}
+
+bool wordListUnread(std::string_view key) {
+    return cache().unreadable.contains(key);
 }
 
 } // namespace rowsmith

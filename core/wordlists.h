@@ -123,6 +123,10 @@ inline std::string_view pickWord(const WordList& list, RandomSource& random) {
     return list.item(static_cast<int>(random.uniform(static_cast<std::uint64_t>(count - 1))));
 }
 
+// Whether the cache's entry for key is empty because its file could not be read or held in memory
+// (and "Couldn't open" was shown); false for a key not asked for yet.
+bool wordListUnread(std::string_view key);
+
 // The folder the files are read from; while it is empty, the working folder.
 const std::string& wordListFolder();
 void setWordListFolder(std::string folder);

@@ -787,4 +787,15 @@ void endFileWriters(std::chrono::milliseconds grace) {
     runningWriters().end(grace);
 }
 
+void endBySignal(int number) {
+    endFileWriters(writersGraceAtEnd);
+    std::signal(number, SIG_DFL);
+    sigset_t signal;
+    sigemptyset(&signal);
+    sigaddset(&signal, number);
+    pthread_sigmask(SIG_UNBLOCK, &signal, nullptr);
+    std::raise(number);
+    std::_Exit(128 + number);
+}
+
 } // namespace rowsmith

@@ -93,4 +93,13 @@ bool fileWriterPending(const std::string& path);
 // answers. For the end of the program; the writers run on (or stay stuck) after it returns.
 void endFileWriters(std::chrono::milliseconds grace);
 
+// How long the end of the program waits for file writers to remove their temporary files: the
+// program ends within two seconds of a signal even where a write hangs.
+inline constexpr std::chrono::milliseconds writersGraceAtEnd{700};
+
+// Ends the program the way the signal does without a handler (its status, and a core dump where
+// the signal makes one), once every file writer has ended (endFileWriters, writersGraceAtEnd).
+// The signal is unblocked on the calling thread to be taken.
+[[noreturn]] void endBySignal(int number);
+
 } // namespace rowsmith

@@ -37,6 +37,8 @@ public:
     ExportRun& operator=(const ExportRun&) = delete;
 
     RunningBuild& build() { return engine_; }
+    // How many workers make the rows.
+    unsigned workers() const { return engine_.workers(); }
     // Waits for the workers; throws what the build failed with, ExportCancelled when cancelled.
     void join() { engine_.join(); }
 

@@ -34,8 +34,10 @@ public:
     void load(const std::string& database, const std::string& script,
               const std::string& characterSet = defaultCharacterSet);
 
-private:
+    // The arguments that connect the mariadb client to this server's database.
     QStringList clientArguments(const std::string& database, const std::string& characterSet) const;
+
+private:
     QString path(const char* name) const;
 
     QTemporaryDir folder_;

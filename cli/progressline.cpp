@@ -1,0 +1,85 @@
+#include "cli/progressline.h"
+
+#include "cli/streamsink.h"
+
+#include <algorithm>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace rowsmith {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr std::size_t barWidth = 20;
+// How often the line is redrawn.
+constexpr milliseconds redrawPeriod{250};
+
+std::string bar(std::int32_t done, std::int32_t total) {
+    const std::size_t filled =
+        total > 0 ? static_cast<std::size_t>(std::int64_t{done} * barWidth / total) : barWidth;
+    return "[" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "]";
+}
+
+std::string twoDigits(std::int64_t number) {
+    return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+std::string duration(std::int64_t seconds) {
+    return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" +
+           twoDigits(seconds % 60);
+}
+
+std::string timeLeft(std::int32_t done, std::int32_t total, milliseconds elapsed) {
+    if (done <= 0)
+        return "--:--:--";
+    const std::int64_t left = std::max(std::int64_t{0}, std::int64_t{total} - done);
+    return duration(left * elapsed.count() / done / 1000);
+}
+
+std::int64_t rowsPerSecond(std::int32_t done, milliseconds elapsed) {
+    return elapsed.count() > 0 ? std::int64_t{done} * 1000 / elapsed.count() : 0;
+}
+
+// The terminal's width; a line as wide wraps, so one less is used.
+std::size_t lineWidth(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col < 2)
+        return 79;
+    return size.ws_col - std::size_t{1};
+}
+
+} // namespace
+
+std::string progressText(std::int32_t done, std::int32_t total, milliseconds elapsed,
+                         std::uint64_t seed, std::size_t width) {
+    const std::string text = bar(done, total) + "  " + std::to_string(done) + "/" +
+                             std::to_string(std::max(total, 0)) + " rows  " +
+                             std::to_string(rowsPerSecond(done, elapsed)) + " rows/s  " +
+                             timeLeft(done, total, elapsed) + " left  seed " + std::to_string(seed);
+    return text.substr(0, width);
+}
+
+ProgressLine::ProgressLine(int fd, std::int32_t total, std::uint64_t seed)
+    : fd_(fd), total_(total), seed_(seed), start_(std::chrono::steady_clock::now()),
+      drawn_(start_ - redrawPeriod) {}
+
+void ProgressLine::show(std::int32_t done) {
+    if (std::chrono::steady_clock::now() - drawn_ >= redrawPeriod)
+        draw(done);
+}
+
+void ProgressLine::end(std::int32_t done) {
+    draw(done);
+    writeAll(fd_, "\n");
+}
+
+// "\r" goes back to the start of the line and "\033[K" clears what an earlier, longer line left.
+void ProgressLine::draw(std::int32_t done) {
+    drawn_ = std::chrono::steady_clock::now();
+    const auto elapsed = std::chrono::duration_cast<milliseconds>(drawn_ - start_);
+    writeAll(fd_, "\r" + progressText(done, total_, elapsed, seed_, lineWidth(fd_)) + "\033[K");
+}
+
+} // namespace rowsmith
