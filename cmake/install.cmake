@@ -1,5 +1,5 @@
-# Installation and the Debian package. The program reads its word lists from the folder of its
-# executable, so both go to a private folder, and bin/ gets a link to the executable.
+# Installation and the Debian package. The programs read their word lists from the folder of their
+# executable, so all go to a private folder, and bin/ gets a link to each executable.
 
 include(GNUInstallDirs)
 
@@ -7,28 +7,32 @@ set(ROWSMITH_MAINTAINER "Rowsmith developers <rowsmith@example.org>")
 
 set(ROWSMITH_PRIVATE_DIR "${CMAKE_INSTALL_LIBDIR}/rowsmith")
 
-install(TARGETS rowsmith RUNTIME DESTINATION "${ROWSMITH_PRIVATE_DIR}")
-# The installed program is stripped as Debian's dh_strip does it. Its debug symbols stay in the
-# build folder, in rowsmith.debug, which the build writes and the stripped program names; the
-# program in the build folder, where the tests run, keeps its symbols.
+# Each program is installed stripped, as Debian's dh_strip does it. Its debug symbols stay in the
+# build folder, in PROGRAM.debug, which the build writes and the stripped program names; the
+# program in the build folder, where the tests run, keeps its symbols. Both programs lie beside the
+# word lists they read, and bin/ gets a link to each.
 if(NOT CMAKE_OBJCOPY)
     message(FATAL_ERROR "objcopy (binutils) is needed to split off the debug symbols")
 endif()
-set(ROWSMITH_DEBUG_FILE "${CMAKE_CURRENT_BINARY_DIR}/rowsmith.debug")
-add_custom_command(TARGET rowsmith POST_BUILD
-    COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:rowsmith>" "${ROWSMITH_DEBUG_FILE}"
-    VERBATIM)
-install(CODE "execute_process(
-    COMMAND \"${CMAKE_OBJCOPY}\" --strip-all --remove-section=.comment --remove-section=.note
-            \"--add-gnu-debuglink=${ROWSMITH_DEBUG_FILE}\"
-            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROWSMITH_PRIVATE_DIR}/rowsmith\"
-    COMMAND_ERROR_IS_FATAL ANY)")
-install(FILES ${ROWSMITH_WORDLIST_FILES} DESTINATION "${ROWSMITH_PRIVATE_DIR}")
-
 file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher")
-file(CREATE_LINK "../${ROWSMITH_PRIVATE_DIR}/rowsmith" "${CMAKE_CURRENT_BINARY_DIR}/launcher/rowsmith"
-     SYMBOLIC)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher/rowsmith" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+function(rowsmith_install_program program)
+    install(TARGETS ${program} RUNTIME DESTINATION "${ROWSMITH_PRIVATE_DIR}")
+    set(debug_file "${CMAKE_CURRENT_BINARY_DIR}/${program}.debug")
+    add_custom_command(TARGET ${program} POST_BUILD
+        COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${program}>" "${debug_file}"
+        VERBATIM)
+    install(CODE "execute_process(
+        COMMAND \"${CMAKE_OBJCOPY}\" --strip-all --remove-section=.comment --remove-section=.note
+                \"--add-gnu-debuglink=${debug_file}\"
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROWSMITH_PRIVATE_DIR}/${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)")
+    set(link "${CMAKE_CURRENT_BINARY_DIR}/launcher/${program}")
+    file(CREATE_LINK "../${ROWSMITH_PRIVATE_DIR}/${program}" "${link}" SYMBOLIC)
+    install(FILES "${link}" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endfunction()
+rowsmith_install_program(rowsmith)
+rowsmith_install_program(rowsmith-generate)
+install(FILES ${ROWSMITH_WORDLIST_FILES} DESTINATION "${ROWSMITH_PRIVATE_DIR}")
 
 set(ROWSMITH_APP_ID "org.example.Rowsmith")
 install(FILES resources/desktop/${ROWSMITH_APP_ID}.desktop
@@ -55,16 +59,20 @@ add_custom_command(OUTPUT "${changelog}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     DEPENDS CHANGELOG.md resources/debian/make-changelog.sh
     VERBATIM)
-# The manual page carries the version and the release date.
-set(manpage "${CMAKE_CURRENT_BINARY_DIR}/rowsmith.1")
-configure_file(docs/rowsmith.1.in "${manpage}" @ONLY)
-add_custom_command(OUTPUT "${manpage}.gz"
-    COMMAND "${ROWSMITH_GZIP}" -9nkf "${manpage}"
-    DEPENDS "${manpage}"
-    VERBATIM)
-add_custom_target(rowsmith_debian_docs ALL DEPENDS "${changelog}" "${manpage}.gz")
+# The manual pages carry the version and the release date.
+set(manpages)
+foreach(program rowsmith rowsmith-generate)
+    set(manpage "${CMAKE_CURRENT_BINARY_DIR}/${program}.1")
+    configure_file(docs/${program}.1.in "${manpage}" @ONLY)
+    add_custom_command(OUTPUT "${manpage}.gz"
+        COMMAND "${ROWSMITH_GZIP}" -9nkf "${manpage}"
+        DEPENDS "${manpage}"
+        VERBATIM)
+    list(APPEND manpages "${manpage}.gz")
+endforeach()
+add_custom_target(rowsmith_debian_docs ALL DEPENDS "${changelog}" ${manpages})
 install(FILES resources/debian/copyright "${changelog}" DESTINATION "${ROWSMITH_DOC_DIR}")
-install(FILES "${manpage}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES ${manpages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 # The JSON Schema of table descriptions, for editors that check a file as it is written, and an
 # example description.
 install(FILES resources/table-description.schema.json DESTINATION "${CMAKE_INSTALL_DATADIR}/rowsmith")
