@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <sys/mman.h>
 
 namespace rowsmith {
@@ -170,8 +169,10 @@ bool UsernameRegistry::checkAndRegisterInOrder(std::uint64_t hash) {
     const std::size_t newest = newestLayer();
     if (!checkAndRegisterIn(newest, hash))
         return false;
-    counts_[0].names.fetch_add(1, std::memory_order_relaxed);
-    if ((inOrder_.fetch_add(1, std::memory_order_relaxed) + 1) % namesBetweenLooks == 0)
+    // One thread at a time, each after the one before (the order's turn): a plain increment.
+    const std::uint64_t inOrder = inOrder_.load(std::memory_order_relaxed) + 1;
+    inOrder_.store(inOrder, std::memory_order_relaxed);
+    if (inOrder % namesBetweenLooks == 0)
         growIfFull(newest);
     return true;
 }
@@ -253,7 +254,7 @@ void UsernameRegistry::addLayer(std::uint64_t capacity) {
 }
 
 std::uint64_t UsernameRegistry::size() const {
-    std::uint64_t names = 0;
+    std::uint64_t names = inOrder_.load(std::memory_order_relaxed);
     for (const Count& count : counts_)
         names += count.names.load(std::memory_order_relaxed);
     return names;
@@ -465,14 +466,13 @@ void SettledUsernames::draw(std::size_t index, std::uint64_t candidate) {
     const auto row = static_cast<std::uint64_t>(first_) + index;
     SystemRandomSource random(streamOf(streamOf(columnSeed_, row), candidate));
     Value& value = values_[index];
-    std::optional<CandidateDraws> draws;
-    if (candidate == 0)
-        draws.emplace(maxSyllables_, random);
-    else
-        draws.emplace(maxSyllables_, random, value.underscores);
-    const Candidate made = draws->writeNext(bytesOf(index));
+    // The budget comes first in the first candidate's stream, as in appendUsername's.
+    const std::uint64_t underscores =
+        candidate == 0 ? random.uniform(maxUnderscores) : value.underscores;
+    CandidateDraws draws(maxSyllables_, random, underscores);
+    const Candidate made = draws.writeNext(bytesOf(index));
     value = {made.hash, static_cast<std::uint32_t>(made.end - made.begin),
-             static_cast<std::uint8_t>(draws->underscoresLeft()), made.hasLetter};
+             static_cast<std::uint8_t>(draws.underscoresLeft()), made.hasLetter};
 }
 
 void SettledUsernames::prepare(std::int64_t first, std::int64_t end) {

@@ -88,8 +88,9 @@ public:
     bool checkAndRegister(std::string_view name);
     // The same for the name whose usernameHash is hash.
     bool checkAndRegisterHash(std::uint64_t hash);
-    // The same for names registered in one order, one thread at a time (an export's settled
-    // names): a new layer comes only at a count of such names, never at a thread's look.
+    // The same for names registered in one order, one thread at a time, each after the one before
+    // (an export's settled names): a new layer comes only at a count of such names, never at a
+    // thread's look.
     bool checkAndRegisterInOrder(std::uint64_t hash);
     // Makes sure that the newest layer has room for names more names (up to maxReservedNames),
     // adding a layer at once when not, so that an export's lookups need look in as few layers as
@@ -130,8 +131,8 @@ private:
     std::array<std::atomic<Layer*>, maxLayers> layers_{};
     std::atomic<std::size_t> layerCount_{0};
     std::array<Count, countLines> counts_{};
-    // Names registered in order (checkAndRegisterInOrder), at whose every namesBetweenLooks-th
-    // the newest layer is looked at.
+    // Names registered in order (checkAndRegisterInOrder), one thread at a time, counted apart from
+    // the others; at every namesBetweenLooks-th the newest layer is looked at.
     std::atomic<std::uint64_t> inOrder_{0};
     std::mutex growing_;
 };

@@ -63,7 +63,8 @@ struct BuildOrder {
 class RowEngine final : public RunningBuild {
 public:
     // Starts the workers: as many of the shape's as start and as have room for their widest row
-    // in the available memory. Throws std::bad_alloc when not even one has that room, and
+    // in the available memory. Throws std::bad_alloc when not even one has that room (or a maker
+    // cannot make room for its settled values), and
     // ThreadsUnavailable when not one starts; either before the sink gets any byte.
     RowEngine(const BuildOrder& order, BuildShape shape);
     // Stops the workers and waits for them.
