@@ -13,7 +13,8 @@
 // The values of makers whose values depend on the ones before them (ValueMaker::settledValues:
 // unique usernames) are settled before the rest of a block is made: each worker prepares them for
 // its block, then settles them when it is the block's turn, the blocks one after the other in
-// block order, and hands the turn on; the workers make the rest of their blocks' text meanwhile. So those values, too, are the same for any number of workers.
+// block order, and hands the turn on; the workers make the rest of their blocks' text meanwhile.
+// So those values, too, are the same for any number of workers.
 
 #include "core/exportprogress.h"
 #include "core/rowformat.h"
@@ -63,9 +64,9 @@ struct BuildOrder {
 class RowEngine final : public RunningBuild {
 public:
     // Starts the workers: as many of the shape's as start and as have room for their widest row
-    // in the available memory. Throws std::bad_alloc when not even one has that room (or a maker
-    // cannot make room for its settled values), and
-    // ThreadsUnavailable when not one starts; either before the sink gets any byte.
+    // in the available memory. Throws std::bad_alloc when not even one has that room or a maker
+    // cannot make room for its settled values, and ThreadsUnavailable when not one starts; either
+    // before the sink gets any byte.
     RowEngine(const BuildOrder& order, BuildShape shape);
     // Stops the workers and waits for them.
     ~RowEngine() override;
