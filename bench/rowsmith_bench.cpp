@@ -14,6 +14,11 @@
 //       nanoseconds per "Username (Unique)" value over the first 1,000 and 1,000,000 values; then,
 //       at 1,000,000 names and every 5,000,000 up to NAMES, the cost and candidates per name over
 //       the names since the line before, the registry's bytes per name and its false-"seen" rate
+//   rowsmith_bench settled [NAMES]
+//       an export's usernames as one worker settles them, in blocks of 1,024 rows, with room
+//       reserved for NAMES (20,000,000 unless given): nanoseconds per name to prepare a block's
+//       first candidates and to settle the block (the part one thread at a time does), at every
+//       5,000,000 names and at the end
 
 #include "app/application.h"
 #include "app/exportcommand.h"
@@ -26,6 +31,7 @@
 #include "core/wordlists.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -395,6 +401,37 @@ int runUsernames(long most) {
     return 0;
 }
 
+int runSettled(long names) {
+    clearUsernameRegistry();
+    UsernameRegistry& registry = usernameRegistry();
+    registry.reserve(static_cast<std::uint64_t>(names));
+    SettledUsernames settled(7, registry, 1, 4);
+    const std::atomic<bool> running{false};
+    constexpr long block = 1024;
+    double prepare = 0;
+    double settle = 0;
+    long reported = 0;
+    for (long first = 0; first < names; first += block) {
+        const long end = std::min(first + block, names);
+        auto start = std::chrono::steady_clock::now();
+        settled.prepare(first, end);
+        prepare += secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        settled.settle(running);
+        settle += secondsSince(start);
+        if (end - reported >= 5000000 || end == names) {
+            const auto since = static_cast<double>(end - reported);
+            std::printf("names %ld prepare_ns_per_name %.1f settle_ns_per_name %.1f "
+                        "bytes_per_name %.2f\n",
+                        end, prepare * 1e9 / since, settle * 1e9 / since,
+                        static_cast<double>(registry.bytes()) / static_cast<double>(end));
+            prepare = settle = 0;
+            reported = end;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -408,11 +445,13 @@ int main(int argc, char** argv) {
         return runWordList(std::atol(argv[2]));
     if (mode == "usernames")
         return runUsernames(argc > 2 ? std::atol(argv[2]) : 0);
+    if (mode == "settled")
+        return runSettled(argc > 2 ? std::atol(argv[2]) : 20000000);
     if (argc >= 5 && mixes.contains(mode))
         return runExport(argc, argv);
     std::fprintf(stderr,
                  "usage: %s mixA|alltypes|one sql|xml ROWS FILE|clipboard [LISTS]\n"
-                 "       %s window | wordlist LINES | usernames [NAMES]\n",
+                 "       %s window | wordlist LINES | usernames [NAMES] | settled [NAMES]\n",
                  argv[0], argv[0]);
     return 2;
 }

@@ -5,6 +5,8 @@
 // every name handed out, so no name is handed out twice in a run; a candidate that was handed out
 // before, or that has no letter, is replaced by a new candidate.
 
+#include "core/valuemaker.h"
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rowsmith {
 
@@ -54,17 +57,26 @@ std::uint64_t usernameHash(std::string_view name);
 
 // The set of names handed out, in flat memory: a filter that may answer "seen" for a name that is
 // new (about one lookup in fifty or less per layer), but never "new" for a name registered before.
-// It grows in layers, each half as large again as the one before, so that the layers hold at most
-// half as many names again as are registered; a name is registered in the newest.
+// It grows in layers, each half as large again as the one before (or as large as an export
+// reserved), so that the layers hold at most half as many names again as are registered; a name is
+// registered in the newest. The first layer is made at the first registration or reservation.
 //
 // Each name sets a few bits of one 64-bit word per layer, so registering is one atomic OR. Any
 // number of threads may register at once: after its OR, a thread looks for the name in every other
 // layer again, so of two threads that register one name at once (in one layer or in two) at most
 // one is told that it is new.
+//
+// Whether a new name looks seen depends on the names registered and on the layers, so an export
+// that must give the same names for any number of threads registers them in an order of its own
+// (checkAndRegisterInOrder, one thread at a time): the layers then grow at counts of names that
+// that order alone decides, not at a look that whichever thread registers takes now and then.
 class UsernameRegistry final {
 public:
     // The first layer's names; each further layer holds half as many again as the one before.
     static constexpr std::uint64_t defaultFirstLayerNames = std::uint64_t{1} << 20;
+    // The most names one reservation makes room for at once (80 MiB of filter); more names than
+    // that grow the layers as they come.
+    static constexpr std::uint64_t maxReservedNames = std::uint64_t{1} << 26;
 
     explicit UsernameRegistry(std::uint64_t firstLayerNames = defaultFirstLayerNames);
     ~UsernameRegistry();
@@ -76,6 +88,16 @@ public:
     bool checkAndRegister(std::string_view name);
     // The same for the name whose usernameHash is hash.
     bool checkAndRegisterHash(std::uint64_t hash);
+    // The same for names registered in one order, one thread at a time, each after the one before
+    // (an export's settled names): a new layer comes only at a count of such names, never at a
+    // thread's look.
+    bool checkAndRegisterInOrder(std::uint64_t hash);
+    // Makes sure that the newest layer has room for names more names (up to maxReservedNames),
+    // adding a layer at once when not, so that an export's lookups need look in as few layers as
+    // possible; nothing for 0 names. Throws std::bad_alloc when the layer cannot be made.
+    void reserve(std::uint64_t names);
+    // Brings the words that a lookup of hash reads into the cache, ahead of the lookup.
+    void prefetch(std::uint64_t hash) const;
     // False when the name was certainly never registered.
     bool mayContain(std::string_view name) const;
 
@@ -91,9 +113,12 @@ private:
     static constexpr std::size_t maxLayers = 40;
 
     Layer* layer(std::size_t index) const { return layers_[index].load(std::memory_order_acquire); }
+    std::size_t newestLayer();
+    bool checkAndRegisterIn(std::size_t newest, std::uint64_t hash);
     bool foundInLayersOtherThan(std::size_t skipped, std::uint64_t hash) const;
     void countNewName(std::size_t newest);
-    void addLayerAfter(std::size_t index);
+    void growIfFull(std::size_t newest);
+    void addLayer(std::uint64_t capacity);
 
     // The names registered, counted by each thread in a line of its own: a counter that every name
     // of every thread wrote would move between the cores all the time.
@@ -106,6 +131,9 @@ private:
     std::array<std::atomic<Layer*>, maxLayers> layers_{};
     std::atomic<std::size_t> layerCount_{0};
     std::array<Count, countLines> counts_{};
+    // Names registered in order (checkAndRegisterInOrder), one thread at a time, counted apart from
+    // the others; at every namesBetweenLooks-th the newest layer is looked at.
+    std::atomic<std::uint64_t> inOrder_{0};
     std::mutex growing_;
 };
 
@@ -116,6 +144,47 @@ UsernameRegistry& usernameRegistry();
 // were rejected. Rejected candidates never reach out.
 void appendUsername(std::string& out, std::int32_t maxSyllables, RandomSource& random,
                     UsernameRegistry& registry);
+// The names of one username column of an export, the same for any number of threads (see
+// SettledValues). Every candidate draws from a stream of its own, derived from the export's seed,
+// the column, the row and the candidate's number, so that it never depends on what other values
+// or columns drew; a name's underscore budget is drawn once, from its first candidate's stream, and
+// passed on to its later candidates as appendUsername passes it on. A block's first candidates are
+// drawn by its worker before its turn. In its turn, the candidates are checked and registered in
+// rounds: the first candidate of every row in row order, then, for the rows whose candidate was
+// rejected, the next candidate, in row order again, and so on; each round prefetches the
+// registry's words a few candidates ahead of the one it checks, so that a lookup costs about one
+// cache miss that is already on its way.
+class SettledUsernames final : public SettledValues {
+public:
+    SettledUsernames(std::int32_t maxSyllables, UsernameRegistry& registry, std::uint64_t seed,
+                     std::uint64_t column);
+    void prepare(std::int64_t first, std::int64_t end) override;
+    // Throws UsernamesExhausted once maxRejectedCandidates candidates of one row were rejected.
+    void settle(const std::atomic<bool>& stop) override;
+    void append(std::string& out, std::int64_t row) const override;
+
+private:
+    struct Value {
+        std::uint64_t hash;
+        std::uint32_t length;
+        std::uint8_t underscores;
+        bool hasLetter;
+    };
+    void draw(std::size_t index, std::uint64_t candidate);
+    void check(const std::vector<std::uint32_t>& indexes, std::vector<std::uint32_t>& rejected);
+    char* bytesOf(std::size_t index) { return bytes_.data() + index * stride_; }
+
+    const std::int32_t maxSyllables_;
+    UsernameRegistry& registry_;
+    const std::uint64_t columnSeed_;
+    const std::size_t stride_;
+    std::int64_t first_ = 0;
+    std::vector<Value> values_;
+    std::string bytes_;
+    std::vector<std::uint32_t> round_;
+    std::vector<std::uint32_t> rejected_;
+};
+
 // The name appendUsername appends.
 std::string makeUsername(std::int32_t maxSyllables, RandomSource& random,
                          UsernameRegistry& registry = usernameRegistry());

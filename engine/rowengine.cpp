@@ -213,6 +213,7 @@ RowEngine::RowEngine(const BuildOrder& order, BuildShape shape)
       blockCount_(order.rowCount <= 0 ? 0 : (order.rowCount - 1) / shape.blockRows + 1) {
     const unsigned wanted = shape.workers > 0 ? shape.workers : std::thread::hardware_concurrency();
     const unsigned workers = workersThatFit(std::max(1u, wanted));
+    makeSettledValues(workers);
     delivery_ = std::make_unique<Delivery>(order_, blockCount_, 2 * std::size_t{workers}, stop_);
     order_.sink.watchStop(stop_);
     startWorkers(workers);
@@ -244,6 +245,27 @@ unsigned RowEngine::workersThatFit(unsigned wanted) const {
     return static_cast<unsigned>(std::min<std::uint64_t>(wanted, rows));
 }
 
+// Asks every maker whether it has settled values, then those that have for theirs, once per
+// worker, before any worker runs.
+void RowEngine::makeSettledValues(unsigned workers) {
+    if (order_.rowCount <= 0)
+        return;
+    for (std::size_t i = 0; i < order_.makers.size(); ++i) {
+        if (order_.makers[i]->settledValues({shape_.seed, i, 0}))
+            settledColumns_.push_back(i);
+    }
+    if (settledColumns_.empty())
+        return;
+    const std::uint64_t values =
+        static_cast<std::uint64_t>(order_.rowCount) * settledColumns_.size();
+    settled_.resize(workers);
+    for (Settled& settled : settled_) {
+        settled.resize(order_.makers.size());
+        for (const std::size_t i : settledColumns_)
+            settled[i] = order_.makers[i]->settledValues({shape_.seed, i, values});
+    }
+}
+
 // Fewer workers than wanted make the same text, since every block has a random source of its own;
 // the workers that did start are kept when the system starts no more.
 void RowEngine::startWorkers(unsigned wanted) {
@@ -251,7 +273,7 @@ void RowEngine::startWorkers(unsigned wanted) {
     workers_.reserve(wanted);
     try {
         for (unsigned i = 0; i < wanted; ++i)
-            workers_.push_back(startThread([this] { work(); }));
+            workers_.push_back(startThread([this, i] { work(i); }));
     } catch (...) {
         {
             const std::lock_guard lock(mutex_);
@@ -320,19 +342,23 @@ void RowEngine::workerEnded() {
     ended_.notify_all();
 }
 
-void RowEngine::work() {
+void RowEngine::work(unsigned worker) {
     // Below the GUI thread, so that its event loop runs whenever it has something to do, also
     // while the workers keep every core busy.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), workerNiceness);
     try {
         std::string text;
         std::string scratch;
+        Settled none;
+        Settled& settled = settled_.empty() ? none : settled_[worker];
         for (;;) {
             const std::int64_t index = nextBlock_.fetch_add(1);
             if (index >= blockCount_ || !delivery_->waitForRoom(index))
                 break;
             SystemRandomSource random(blockSeed(shape_.seed, index));
-            makeBlock(index, text, random, scratch);
+            if (!settled.empty())
+                settleBlock(index, settled);
+            makeBlock(index, text, random, scratch, settled);
             if (delivery_->finished(index, text))
                 return finishAndEnd();
         }
@@ -358,8 +384,37 @@ void RowEngine::finishAndEnd() {
     workerEnded();
 }
 
+// Prepares the block's settled values, waits for its turn, settles them column after column and
+// hands the turn on to the next block. A failure keeps the turn: the build stops anyway.
+void RowEngine::settleBlock(std::int64_t index, Settled& settled) {
+    const std::int64_t first = index * shape_.blockRows;
+    const std::int64_t end = std::min<std::int64_t>(first + shape_.blockRows, order_.rowCount);
+    for (const std::size_t i : settledColumns_)
+        settled[i]->prepare(first, end);
+    waitForTurn(index);
+    for (const std::size_t i : settledColumns_) {
+        if (stop_.load(std::memory_order_relaxed))
+            throw ExportCancelled();
+        settled[i]->settle(stop_);
+    }
+    {
+        const std::lock_guard lock(turnMutex_);
+        settledBlocks_ = index + 1;
+    }
+    turnChanged_.notify_all();
+}
+
+void RowEngine::waitForTurn(std::int64_t index) {
+    std::unique_lock lock(turnMutex_);
+    while (settledBlocks_ != index) {
+        if (stop_.load(std::memory_order_relaxed))
+            throw ExportCancelled();
+        turnChanged_.wait_for(lock, stopCheck);
+    }
+}
+
 void RowEngine::makeBlock(std::int64_t index, std::string& text, RandomSource& random,
-                          std::string& scratch) {
+                          std::string& scratch, const Settled& settled) {
     const std::int64_t first = index * shape_.blockRows;
     const std::int64_t end = std::min<std::int64_t>(first + shape_.blockRows, order_.rowCount);
     const MakeContext context{random, stop_};
@@ -368,10 +423,10 @@ void RowEngine::makeBlock(std::int64_t index, std::string& text, RandomSource& r
         if (stop_.load(std::memory_order_relaxed))
             throw ExportCancelled();
         if (row == 0) {
-            makeRow(text, row, context, scratch, &firstValueSizes);
+            makeRow(text, row, context, scratch, settled, &firstValueSizes);
             delivery_->expectBytes(estimateFromFirstRow(text.size(), firstValueSizes));
         } else {
-            makeRow(text, row, context, scratch, nullptr);
+            makeRow(text, row, context, scratch, settled, nullptr);
         }
         if (text.size() >= blockTextChunks * order_.chunkSize)
             delivery_->stream(index, text);
@@ -384,11 +439,15 @@ void RowEngine::makeBlock(std::int64_t index, std::string& text, RandomSource& r
 }
 
 void RowEngine::makeRow(std::string& out, std::int64_t row, const MakeContext& context,
-                        std::string& scratch, std::vector<std::size_t>* valueSizes) const {
+                        std::string& scratch, const Settled& settled,
+                        std::vector<std::size_t>* valueSizes) const {
     for (std::size_t i = 0; i < order_.makers.size(); ++i) {
         out += pieces_[i];
         const std::size_t from = out.size();
-        order_.makers[i]->append(out, row, context);
+        if (const SettledValues* own = settled.empty() ? nullptr : settled[i].get())
+            own->append(out, row);
+        else
+            order_.makers[i]->append(out, row, context);
         if (quoted_[i])
             order_.format.quoteValue(out, from, scratch);
         if (valueSizes)

@@ -9,6 +9,12 @@
 // one still out and then streams into the sink as it goes, so a few blocks in flight are all the
 // memory an export needs. Workers stop at the next row, or inside a long value, once the build is
 // cancelled or one of them has failed; the first failure is what the build ends with.
+//
+// The values of makers whose values depend on the ones before them (ValueMaker::settledValues:
+// unique usernames) are settled before the rest of a block is made: each worker prepares them for
+// its block, then settles them when it is the block's turn, the blocks one after the other in
+// block order, and hands the turn on; the workers make the rest of their blocks' text meanwhile.
+// So those values, too, are the same for any number of workers.
 
 #include "core/exportprogress.h"
 #include "core/rowformat.h"
@@ -58,8 +64,9 @@ struct BuildOrder {
 class RowEngine final : public RunningBuild {
 public:
     // Starts the workers: as many of the shape's as start and as have room for their widest row
-    // in the available memory. Throws std::bad_alloc when not even one has that room, and
-    // ThreadsUnavailable when not one starts; either before the sink gets any byte.
+    // in the available memory. Throws std::bad_alloc when not even one has that room or a maker
+    // cannot make room for its settled values, and ThreadsUnavailable when not one starts; either
+    // before the sink gets any byte.
     RowEngine(const BuildOrder& order, BuildShape shape);
     // Stops the workers and waits for them.
     ~RowEngine() override;
@@ -78,16 +85,23 @@ public:
 
 private:
     class Delivery;
+    // A worker's settled values, one per column: none for a column whose maker has none; empty
+    // when no maker of the build has any.
+    using Settled = std::vector<std::unique_ptr<SettledValues>>;
 
     std::uint64_t widestRowBytes() const;
     unsigned workersThatFit(unsigned wanted) const;
+    void makeSettledValues(unsigned workers);
     void startWorkers(unsigned wanted);
-    void work();
+    void work(unsigned worker);
     void finishAndEnd();
+    void settleBlock(std::int64_t index, Settled& settled);
+    void waitForTurn(std::int64_t index);
     void makeBlock(std::int64_t index, std::string& text, RandomSource& random,
-                   std::string& scratch);
+                   std::string& scratch, const Settled& settled);
     void makeRow(std::string& out, std::int64_t row, const MakeContext& context,
-                 std::string& scratch, std::vector<std::size_t>* valueSizes) const;
+                 std::string& scratch, const Settled& settled,
+                 std::vector<std::size_t>* valueSizes) const;
     std::uint64_t estimateFromFirstRow(std::size_t rowSize,
                                        const std::vector<std::size_t>& valueSizes) const;
     void fail(std::exception_ptr failure);
@@ -105,6 +119,13 @@ private:
     std::atomic<std::int64_t> nextBlock_{0};
     std::atomic<std::int32_t> rowsDone_{0};
     std::unique_ptr<Delivery> delivery_;
+    // The columns with settled values, and each worker's.
+    std::vector<std::size_t> settledColumns_;
+    std::vector<Settled> settled_;
+    // The turn to settle values: the number of blocks whose values are settled.
+    std::mutex turnMutex_;
+    std::condition_variable turnChanged_;
+    std::int64_t settledBlocks_ = 0;
 
     std::mutex mutex_;
     std::condition_variable ended_;

@@ -4,7 +4,8 @@
 // A counter of any step is checked on its own as well. The input's texts (see splitFields) are, in
 // order: From, To, counter start, counter step, fixed text, number of words, word-list file (the
 // list of every list a type draws from), row; missing ones are empty. A maker that calls its
-// values plain in the SQL or XML format must make only values that the format leaves unquoted.
+// values plain in the SQL or XML format must make only values that the format leaves unquoted,
+// settled values (an export's usernames) included.
 #include "core/datatypes.h"
 #include "core/exportprogress.h"
 #include "core/numbers.h"
@@ -21,6 +22,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -116,6 +119,27 @@ struct Run {
 void checkValues(const Run& run) {
     for (const std::int64_t rowIndex : run.rows)
         valueOf(run.maker, rowIndex, run.random);
+}
+
+// A maker whose values an export settles (unique usernames): the settled values of a block of rows
+// from the typed row on hold to the plain claim too, and are all different.
+void checkSettledValues(const Run& run) {
+    constexpr std::int64_t blockRows = 5;
+    const std::unique_ptr<rowsmith::SettledValues> settled =
+        run.maker.settledValues({run.seed, 1, static_cast<std::uint64_t>(blockRows)});
+    if (!settled)
+        return;
+    const std::int64_t first = std::min(run.rows.back(), INT64_MAX - blockRows);
+    settled->prepare(first, first + blockRows);
+    settled->settle(running);
+    std::set<std::string> values;
+    for (std::int64_t rowIndex = first; rowIndex < first + blockRows; ++rowIndex) {
+        std::string value;
+        settled->append(value, rowIndex);
+        checkPlainClaim(run.maker, value);
+        if (!values.insert(value).second)
+            propertyFailed(target, "a settled value came twice: " + quoted(value));
+    }
 }
 
 // "From:" and "To:" read as whole numbers.
@@ -295,6 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const rowsmith::ValueMakerPtr maker = type->makeValues(texts, lists);
         const Run run{*maker, texts, list, rows, random, seed};
         const auto rules = checksByType.find(type->name);
+        checkSettledValues(run);
         if (rules == checksByType.end()) {
             checkValues(run);
         } else {

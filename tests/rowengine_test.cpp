@@ -7,7 +7,9 @@
 #include "core/types/countertypes.h"
 #include "core/types/loremipsumtype.h"
 #include "core/types/rangetypes.h"
+#include "core/types/usernametype.h"
 #include "core/types/wordlisttypes.h"
+#include "core/usernames.h"
 #include "core/wordlists.h"
 #include "engine/rowengine.h"
 #include "engine/rowsink.h"
@@ -16,10 +18,13 @@
 #include "tests/support/wholetext.h"
 
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -301,6 +306,129 @@ TEST(ExportJobs, EveryBlockDrawsFromAStreamOfItsNumberAndTheSeed) {
         expected += "\" />";
     }
     EXPECT_EQ(test::wholeXml(job), expected + "</t>");
+}
+
+// The seeded job of every kind of value, with "Username (Unique)" columns of a registry of their
+// own after its first and after its last column.
+ExportJob usernameJob(ExportFormat format, const WordList& words, UsernameRegistry& registry,
+                      int usernameColumns) {
+    ExportJob job = seededJob(format, words);
+    job.makers.insert(job.makers.begin() + 1, usernameMaker(7, registry));
+    job.columnNames.insert(job.columnNames.begin() + 1, "user");
+    if (usernameColumns > 1) {
+        job.makers.push_back(usernameMaker(7, registry));
+        job.columnNames.emplace_back("login");
+    }
+    return job;
+}
+
+// The job's whole text, made against a registry that starts empty.
+std::string freshText(ExportFormat format, const WordList& words, int usernameColumns,
+                      std::uint64_t seed, unsigned workers, std::int32_t blockRows) {
+    UsernameRegistry registry;
+    ExportJob job = usernameJob(format, words, registry, usernameColumns);
+    job.seed = seed;
+    job.workers = workers;
+    job.blockRows = blockRows;
+    return format == ExportFormat::Sql ? test::wholeSql(job) : test::wholeXml(job);
+}
+
+struct UsernameShape {
+    ExportFormat format;
+    int usernameColumns;
+};
+
+class UsernameJobTest : public ::testing::TestWithParam<UsernameShape> {};
+
+// Usernames too: with one seed, the text is the same for 1, 2 and 7 workers, for blocks that cut
+// the rows anywhere, and for one username column and two; another seed gives another text.
+TEST_P(UsernameJobTest, OneSeedGivesTheSameNamesForAnyNumberOfWorkers) {
+    const WordList words = parseWordList("one\n\xC3\x84<&'\\\"\nthree\n");
+    const auto [format, usernameColumns] = GetParam();
+    for (const std::int32_t blockRows : {1, 7, 1024}) {
+        const std::string one = freshText(format, words, usernameColumns, 20261212, 1, blockRows);
+        for (const unsigned workers : {2u, 7u, 0u}) {
+            for (int run = 0; run < 2; ++run)
+                ASSERT_EQ(freshText(format, words, usernameColumns, 20261212, workers, blockRows),
+                          one)
+                    << workers << " workers, blocks of " << blockRows;
+        }
+        EXPECT_NE(freshText(format, words, usernameColumns, 20261213, 2, blockRows), one)
+            << "another seed, blocks of " << blockRows;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UsernameJobTest,
+                         ::testing::Values(UsernameShape{ExportFormat::Sql, 1},
+                                           UsernameShape{ExportFormat::Sql, 2},
+                                           UsernameShape{ExportFormat::Xml, 2}));
+
+// The values of a build of one column, a line each.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    text.remove_prefix(1);
+    for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        lines.push_back(text.substr(1, end - 2));
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// A million names of one export are all distinct, and so are those of a second export against
+// the same registry, with the same seed: its first candidates were all handed out by the first.
+TEST(UsernameExports, AMillionNamesOfTwoExportsAreAllDistinct) {
+    UsernameRegistry registry;
+    const ValueMakerPtr names = usernameMaker(7, registry);
+    const std::vector<const ValueMaker*> makers{names.get()};
+    const Build first = build(makers, 1000000, {0, 1024, 5}, 1 << 20);
+    const Build second = build(makers, 100000, {3, 7, 5}, 1 << 20);
+    std::unordered_set<std::string_view> distinct;
+    for (const Build* export_ : {&first, &second}) {
+        for (const std::string_view name : linesOf(export_->text)) {
+            ASSERT_TRUE(name.size() >= 2 && name.size() <= 23) << name;
+            ASSERT_TRUE(name[0] < 'a' || name[0] > 'z') << name;
+            ASSERT_NE(name.find_first_not_of('_'), std::string_view::npos) << name;
+            ASSERT_TRUE(distinct.insert(name).second) << name << " came twice";
+        }
+    }
+    EXPECT_EQ(distinct.size(), 1100000u);
+    EXPECT_EQ(registry.size(), 1100000u);
+}
+
+// Names of two rows of one stream only: an export that wants more of them than there are ends
+// with UsernamesExhausted, for any number of workers.
+TEST(UsernameExports, NamesThatRunOutEndTheExport) {
+    for (const unsigned workers : {1u, 2u, 7u}) {
+        UsernameRegistry registry;
+        const ValueMakerPtr names = usernameMaker(2, registry);
+        const std::vector<const ValueMaker*> makers{names.get()};
+        RecordingSink sink;
+        const RowFormat format = lineFormat(1);
+        bool finished = false;
+        RowEngine engine({makers, 100000, format, sink, [&finished] { finished = true; }, 512},
+                         {workers, 100, 1});
+        EXPECT_THROW(engine.join(), UsernamesExhausted) << workers << " workers";
+        EXPECT_FALSE(finished);
+    }
+}
+
+// Cancel ends a long export of usernames at once, also where workers wait for their turn.
+TEST(UsernameExports, CancelEndsAUsernameExportPromptly) {
+    UsernameRegistry registry;
+    const ValueMakerPtr names = usernameMaker(7, registry);
+    const ValueMakerPtr logins = usernameMaker(7, registry);
+    const std::vector<const ValueMaker*> makers{names.get(), logins.get()};
+    RecordingSink sink;
+    const RowFormat format = lineFormat(2);
+    for (const std::int32_t blockRows : {1, 1024}) {
+        RowEngine engine({makers, 5000000, format, sink, {}, 1 << 16}, {3, blockRows, 1});
+        EXPECT_FALSE(engine.waitFor(std::chrono::milliseconds(100)));
+        const auto start = std::chrono::steady_clock::now();
+        engine.cancel();
+        EXPECT_THROW(engine.join(), ExportCancelled);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        sink.text.clear();
+    }
 }
 
 // A drawn number, said to be as wide as widest and to need no quoting.

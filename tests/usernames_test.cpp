@@ -1,10 +1,13 @@
 // Usernames: the registry and the maker, with scripted draws.
+#include "core/exportprogress.h"
 #include "core/random.h"
 #include "core/usernames.h"
 #include "tests/support/scriptedrandom.h"
 #include "tests/support/usernamefixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <random>
 #include <string>
 #include <thread>
@@ -107,6 +110,149 @@ TEST(UsernameRegistryTest, ThreadsNeverBothTakeOneNameForNew) {
     // Nearly every name of the pool was new to exactly one thread.
     const std::unordered_set<std::string> poolNames(pool.begin(), pool.end());
     EXPECT_GT(total * 10, poolNames.size() * 9);
+}
+
+// An export reserves room for its names: a registry makes its first layer that large, and a later
+// reservation adds a layer only when the newest one has no room for it.
+TEST(UsernameRegistryTest, AReservationMakesRoomInOneLayer) {
+    UsernameRegistry registry(1024);
+    EXPECT_EQ(registry.bytes(), 0u) << "no layer before the first name";
+    registry.reserve(0);
+    EXPECT_EQ(registry.bytes(), 0u);
+    registry.reserve(64000);
+    // Ten bits a name.
+    EXPECT_EQ(registry.bytes(), 80000u);
+    for (int i = 0; i < 1000; ++i)
+        registry.checkAndRegister("name" + std::to_string(i));
+    registry.reserve(60000);
+    EXPECT_EQ(registry.bytes(), 80000u) << "room enough in the newest layer";
+    registry.reserve(64000);
+    EXPECT_EQ(registry.bytes(), 80000u + 120000u) << "half as large again as the newest";
+    EXPECT_GT(registry.size(), 990u);
+    registry.clear();
+    EXPECT_EQ(registry.bytes(), 0u);
+}
+
+// Names registered in order: the layers grow at counts of those names alone, so that two
+// registries given the same names in the same order answer the same for every name, whichever
+// threads register them.
+TEST(UsernameRegistryTest, NamesRegisteredInOrderGetTheSameAnswersOnAnyThreads) {
+    const std::vector<std::string> names = namesWithRepeats(100000, 60000, 3);
+    std::vector<char> alone;
+    UsernameRegistry one(1024);
+    for (const std::string& name : names)
+        alone.push_back(one.checkAndRegisterInOrder(usernameHash(name)) ? 1 : 0);
+    EXPECT_GT(one.bytes(), 4 * 1280u) << "the registry grew";
+    // The same names on threads taking turns, a few dozen names at a time.
+    UsernameRegistry turns(1024);
+    std::vector<char> taking(names.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t from = 0; from < names.size();) {
+                if (next.load() != from || (from / 37) % 3 != static_cast<std::size_t>(t)) {
+                    from = next.load();
+                    std::this_thread::yield();
+                    continue;
+                }
+                const std::size_t end = std::min(names.size(), from + 37);
+                for (std::size_t i = from; i < end; ++i)
+                    taking[i] = turns.checkAndRegisterInOrder(usernameHash(names[i])) ? 1 : 0;
+                next.store(end);
+                from = end;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(taking, alone);
+    EXPECT_EQ(turns.size(), one.size());
+    EXPECT_EQ(turns.bytes(), one.bytes());
+}
+
+// The names of settled blocks, a line each.
+std::vector<std::string> settledNames(SettledUsernames& names, std::int64_t rows,
+                                      std::int64_t blockRows) {
+    const std::atomic<bool> running{false};
+    std::vector<std::string> made;
+    for (std::int64_t first = 0; first < rows; first += blockRows) {
+        const std::int64_t end = std::min(rows, first + blockRows);
+        names.prepare(first, end);
+        names.settle(running);
+        for (std::int64_t row = first; row < end; ++row) {
+            std::string name;
+            names.append(name, row);
+            made.push_back(name);
+        }
+    }
+    return made;
+}
+
+// Settled names: one seed and column give the same names; another column or seed gives others.
+// Every name has the generator's shape, and is registered.
+TEST(SettledUsernamesTest, TheSeedAndTheColumnDecideTheNames) {
+    UsernameRegistry first;
+    SettledUsernames names(7, first, 9, 2);
+    const std::vector<std::string> made = settledNames(names, 5000, 100);
+    for (const std::string& name : made) {
+        ASSERT_TRUE(name.size() >= 2 && name.size() <= 23) << name;
+        ASSERT_TRUE(name[0] < 'a' || name[0] > 'z') << name;
+        ASSERT_LE(std::count(name.begin(), name.end(), '_'), 2) << name;
+        ASSERT_NE(name.find_first_not_of('_'), std::string::npos) << name;
+        std::string registered = name;
+        registered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        ASSERT_TRUE(first.mayContain(registered)) << name;
+    }
+    EXPECT_EQ(first.size(), 5000u);
+    EXPECT_EQ(std::unordered_set<std::string>(made.begin(), made.end()).size(), 5000u);
+    UsernameRegistry again;
+    SettledUsernames same(7, again, 9, 2);
+    EXPECT_EQ(settledNames(same, 5000, 100), made);
+    for (const auto& [seed, column] : {std::pair{9, 3}, std::pair{10, 2}}) {
+        UsernameRegistry other;
+        SettledUsernames others(7, other, static_cast<std::uint64_t>(seed),
+                                static_cast<std::uint64_t>(column));
+        const std::vector<std::string> otherNames = settledNames(others, 5000, 100);
+        std::size_t shared = 0;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            shared += otherNames[i] == made[i] ? 1 : 0;
+        EXPECT_LT(shared, 50u) << "seed " << seed << ", column " << column;
+    }
+}
+
+// A row whose first candidate was handed out before takes its next candidate; the other rows keep
+// theirs.
+TEST(SettledUsernamesTest, ARejectedFirstCandidateIsFollowedByTheRowsNextOne) {
+    UsernameRegistry first;
+    SettledUsernames names(7, first, 9, 2);
+    const std::vector<std::string> made = settledNames(names, 200, 200);
+    UsernameRegistry taken;
+    std::string name = made[17];
+    name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    taken.checkAndRegister(name);
+    SettledUsernames again(7, taken, 9, 2);
+    const std::vector<std::string> remade = settledNames(again, 200, 200);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (i == 17)
+            EXPECT_NE(remade[i], made[i]);
+        else
+            EXPECT_EQ(remade[i], made[i]) << i;
+    }
+}
+
+// Names of two syllables run out: settling a block that wants more of them than there are throws
+// UsernamesExhausted, after the names that were still there; cancel stops it sooner.
+TEST(SettledUsernamesTest, NamesThatRunOutThrowAndCancelStops) {
+    UsernameRegistry registry;
+    SettledUsernames names(2, registry, 1, 0);
+    names.prepare(0, 5000);
+    EXPECT_THROW(names.settle(std::atomic<bool>{false}), UsernamesExhausted);
+    EXPECT_GT(registry.size(), 1000u);
+    UsernameRegistry cancelled;
+    SettledUsernames stopped(2, cancelled, 1, 0);
+    stopped.prepare(0, 5000);
+    EXPECT_THROW(stopped.settle(std::atomic<bool>{true}), ExportCancelled);
 }
 
 struct MakeCase {

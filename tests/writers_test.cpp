@@ -2,6 +2,7 @@
 #include "columns/columntable.h"
 #include "columns/typetable.h"
 #include "core/sqltext.h"
+#include "core/usernames.h"
 #include "engine/rowengine.h"
 #include "engine/rowsink.h"
 #include "engine/writers.h"
@@ -167,9 +168,9 @@ TEST_F(WriterTest, MissingListsAreReportedOnceInTheOrderOfTheFirstRow) {
                   test::couldNotOpen("cities.txt")}));
 }
 
-// A column of every type but "Username (Unique)", whose names depend on which worker registered a
-// name first: with one seed, the text is the same for any number of workers, for blocks that cut
-// the rows anywhere.
+// A column of every type, and a second "Username (Unique)": with one seed and a registry that
+// starts empty, the text is the same for any number of workers, for blocks that cut the rows
+// anywhere.
 TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
     const test::WordListSandbox sandbox;
     test::RecordingDialogs dialogs;
@@ -180,11 +181,11 @@ TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
     QWidget window;
     ColumnTable table(&window, QRect(5, 30, 630, 450), standardTypes());
     for (int type = 0; type < static_cast<int>(standardTypes().size()); ++type) {
-        if (type == type::username)
-            continue;
         table.addColumn();
         table.rows().back()->typeList->setCurrentIndex(type);
     }
+    table.addColumn();
+    table.rows().back()->typeList->setCurrentIndex(type::username);
     const auto field = [&table](type::Index type) -> auto& {
         return *std::find_if(table.rows().begin(), table.rows().end(),
                              [type](const auto& row) { return row->column->typeIndex() == type; })
@@ -207,6 +208,7 @@ TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
             job.seed = 20261212;
             job.workers = workers;
             job.blockRows = blockRows;
+            clearUsernameRegistry();
             const std::string sql = test::wholeSql(job);
             if (workers == 1)
                 one = sql;
@@ -214,6 +216,7 @@ TEST(Writers, OneSeedGivesTheSameTextForAnyNumberOfWorkers) {
         }
         EXPECT_NE(one.find("'2147483647','"), std::string::npos) << "the counter wraps around";
     }
+    clearUsernameRegistry();
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

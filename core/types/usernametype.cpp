@@ -1,5 +1,7 @@
 // "Username (Unique)": a new registered username per value (core/usernames.h), of at most seven
-// syllables. No attribute fields and no word lists.
+// syllables. No attribute fields and no word lists. Outside an export (the window's "getContent")
+// a value draws from the caller's source; in an export, the row engine settles the values one
+// block at a time, in block order (core/usernames.h, SettledUsernames).
 
 #include "core/types/usernametype.h"
 
@@ -35,6 +37,14 @@ public:
     // ASCII letters and underscores only.
     bool valuesArePlain(PlainTest isPlain) const override {
         return isPlain("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+    }
+    // In an export, every name depends on the names before it: the export settles them in block
+    // order, each from streams of its own row, with room for all of the export's names in the
+    // registry's newest layer.
+    std::unique_ptr<SettledValues> settledValues(const SettledExport& shape) const override {
+        registry_.reserve(shape.values);
+        return std::make_unique<SettledUsernames>(maxSyllables_, registry_, shape.seed,
+                                                  shape.column);
     }
 
 private:

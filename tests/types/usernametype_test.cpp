@@ -43,6 +43,31 @@ TEST(UsernameMaker, ARejectedCandidateNeverReachesTheRow) {
     EXPECT_EQ(random.remaining(), 0u);
 }
 
+// In an export, the maker's values are settled: it has settled values of its own, which reserve
+// room for the export's names in its registry, and which draw from streams of the seed and the
+// column, not from the row's source.
+TEST(UsernameMaker, HasSettledValuesThatReserveRoomForTheExport) {
+    UsernameRegistry registry(64);
+    const ValueMakerPtr maker = usernameMaker(7, registry);
+    EXPECT_NE(maker->settledValues({1, 0, 0}), nullptr);
+    EXPECT_EQ(registry.bytes(), 0u) << "asking reserves nothing";
+    const std::unique_ptr<SettledValues> settled = maker->settledValues({1, 3, 6400});
+    ASSERT_NE(settled, nullptr);
+    EXPECT_EQ(registry.bytes(), 8000u) << "ten bits a name";
+    settled->prepare(10, 12);
+    settled->settle(running);
+    std::string out = "row:";
+    settled->append(out, 11);
+    EXPECT_EQ(registry.size(), 2u);
+    UsernameRegistry same(64);
+    SettledUsernames alone(7, same, 1, 3);
+    alone.prepare(10, 12);
+    alone.settle(running);
+    std::string expected = "row:";
+    alone.append(expected, 11);
+    EXPECT_EQ(out, expected);
+}
+
 // One maker shared by threads, each with a source of its own: no name reaches two rows.
 TEST(UsernameMaker, ThreadsSharingOneMakerNeverAppendTheSameName) {
     constexpr int threadCount = 2;
