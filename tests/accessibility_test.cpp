@@ -233,8 +233,9 @@ TEST(Shortcuts, OpenTheDescriptionDialogsAndTheContextMenuWhereverTheFocusIs) {
         press(Qt::SHIFT | Qt::Key_F10);
         EXPECT_EQ(QApplication::activePopupWidget(), &window.contextMenu()) << place;
         window.contextMenu().close();
-        if (field)
+        if (field) {
             EXPECT_EQ(field->text(), text) << place;
+        }
     }
 }
 
