@@ -15,8 +15,8 @@ std::optional<unsigned>& startsLeft() {
 // A new thread starts with the vector registers of the thread that made it. Where that thread
 // left the upper halves of the AVX registers in use (library code with AVX routines may), every
 // SSE instruction of the new thread then pays for mixing the two, which made the value makers'
-// arithmetic cost half as much processor time again; clearing the upper halves first avoids it. The library's own
-// AVX-512 routines use registers that do not bring it back.
+// arithmetic cost half as much processor time again; clearing the upper halves first avoids it. The
+// library's own AVX-512 routines use registers that do not bring it back.
 void clearUpperVectorHalves() {
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx"))
