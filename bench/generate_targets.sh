@@ -16,10 +16,15 @@ cd "$perf"
 
 side_by_side() {
     local rows=$1 format=$2 count=$3
-    hyperfine -N -w 1 -r "$count" --export-markdown "$work/table.md" \
+    hyperfine -N -w 1 -r "$count" --export-json "$work/times.json" \
         "$work/reference $rows $work/reference.out" \
         "$generate --seed 1 --format $format --rows $rows --output $work/generate.out mixA.json"
-    cat "$work/table.md"
+    python3 -c '
+import json, sys
+reference, generate = json.load(open(sys.argv[1]))["results"]
+print("%s rows, %s: median %.3f s, reference %.3f s: %.2f x" % (
+    sys.argv[2], sys.argv[3], generate["median"], reference["median"],
+    generate["median"] / reference["median"]))' "$work/times.json" "$rows" "$format"
 }
 
 peak_mib() {
