@@ -12,14 +12,18 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::size_t barWidth = 20;
+// The widest bar, and the narrowest worth drawing.
+constexpr std::size_t widestBar = 20;
+constexpr std::size_t narrowestBar = 5;
 // How often the line is redrawn.
 constexpr milliseconds redrawPeriod{250};
 
-std::string bar(std::int32_t done, std::int32_t total) {
+std::string bar(std::int32_t done, std::int32_t total, std::size_t width) {
     const std::size_t filled =
-        total > 0 ? static_cast<std::size_t>(std::int64_t{done} * barWidth / total) : barWidth;
-    return "[" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "]";
+        total > 0 ? static_cast<std::size_t>(std::int64_t{done} * static_cast<std::int64_t>(width) /
+                                             total)
+                  : width;
+    return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]  ";
 }
 
 std::string twoDigits(std::int64_t number) {
@@ -54,11 +58,18 @@ std::size_t lineWidth(int fd) {
 
 std::string progressText(std::int32_t done, std::int32_t total, milliseconds elapsed,
                          std::uint64_t seed, std::size_t width) {
-    const std::string text = bar(done, total) + "  " + std::to_string(done) + "/" +
-                             std::to_string(std::max(total, 0)) + " rows  " +
-                             std::to_string(rowsPerSecond(done, elapsed)) + " rows/s  " +
-                             timeLeft(done, total, elapsed) + " left  seed " + std::to_string(seed);
-    return text.substr(0, width);
+    // The bar gives way first, then the figures from the end: the seed, which the user needs to
+    // make the output again, stays on the line longest.
+    const std::string figures = "seed " + std::to_string(seed) + "  " + std::to_string(done) + "/" +
+                                std::to_string(std::max(total, 0)) + " rows  " +
+                                std::to_string(rowsPerSecond(done, elapsed)) + " rows/s  " +
+                                timeLeft(done, total, elapsed) + " left";
+    const std::size_t barFrame = 4;
+    const std::size_t room =
+        width > figures.size() + barFrame ? width - figures.size() - barFrame : 0;
+    if (room < narrowestBar)
+        return figures.substr(0, width);
+    return bar(done, total, std::min(room, widestBar)) + figures;
 }
 
 ProgressLine::ProgressLine(int fd, std::int32_t total, std::uint64_t seed)

@@ -10,8 +10,9 @@
 namespace rowsmith {
 
 // The line for done of total rows after elapsed, at most width characters wide:
-//   [#########-----------]  450000/1000000 rows  900000 rows/s  0:00:01 left  seed 42
-// The time left stays "--:--:--" until a row is done.
+//   [#########-----------]  seed 42  450000/1000000 rows  900000 rows/s  0:00:01 left
+// The bar narrows, down to none, where the figures need the room; the seed comes first, so that a
+// narrow terminal still shows it. The time left stays "--:--:--" until a row is done.
 std::string progressText(std::int32_t done, std::int32_t total, std::chrono::milliseconds elapsed,
                          std::uint64_t seed, std::size_t width);
 

@@ -1,5 +1,6 @@
 // rowsmith-generate as its users meet it: the built program run as a child process, its output,
 // error lines and exit statuses, signals, pipes and a terminal; its SQL loaded into MariaDB.
+#include "cli/progressline.h"
 #include "core/tabledescription.h"
 #include "core/usernames.h"
 #include "core/wordlists.h"
@@ -424,6 +425,26 @@ TEST_F(GenerateTest, VerboseTellsTheSeedThatMakesTheOutputAgain) {
 }
 
 // ---- Progress -----------------------------------------------------------------------------------
+
+struct LineWidth {
+    std::size_t columns;
+    // What the line keeps at that width.
+    bool bar;
+    bool timeLeft;
+};
+
+TEST(ProgressTextTest, KeepsTheSeedOnTheLineAndGivesUpTheBarFirst) {
+    constexpr std::uint64_t largestSeed = 18446744073709551615u;
+    const LineWidth widths[] = {{200, true, true}, {79, false, true}, {40, false, false}};
+    for (const LineWidth& width : widths) {
+        const std::string line = progressText(12345678, 20000000, std::chrono::milliseconds(4321),
+                                              largestSeed, width.columns);
+        EXPECT_LE(line.size(), width.columns) << line;
+        EXPECT_NE(line.find("seed 18446744073709551615"), std::string::npos) << line;
+        EXPECT_EQ(line.find('[') != std::string::npos, width.bar) << line;
+        EXPECT_EQ(line.find("0:00:02 left") != std::string::npos, width.timeLeft) << line;
+    }
+}
 
 TEST_F(GenerateTest, ShowsProgressOnlyOnATerminal) {
     const std::string table = write("table.json", withoutUsernames);
