@@ -23,7 +23,12 @@ std::string bar(std::int32_t done, std::int32_t total, std::size_t width) {
         total > 0 ? static_cast<std::size_t>(std::int64_t{done} * static_cast<std::int64_t>(width) /
                                              total)
                   : width;
-    return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]  ";
+    return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "] ";
+}
+
+std::string percent(std::int32_t done, std::int32_t total) {
+    const std::int64_t part = total > 0 ? std::int64_t{std::max(done, 0)} * 100 / total : 100;
+    return std::to_string(part) + "%";
 }
 
 std::string twoDigits(std::int64_t number) {
@@ -60,11 +65,11 @@ std::string progressText(std::int32_t done, std::int32_t total, milliseconds ela
                          std::uint64_t seed, std::size_t width) {
     // The bar gives way first, then the figures from the end: the seed, which the user needs to
     // make the output again, stays on the line longest.
-    const std::string figures = "seed " + std::to_string(seed) + "  " + std::to_string(done) + "/" +
-                                std::to_string(std::max(total, 0)) + " rows  " +
-                                std::to_string(rowsPerSecond(done, elapsed)) + " rows/s  " +
+    const std::string figures = "seed " + std::to_string(seed) + " " + percent(done, total) + " " +
+                                std::to_string(done) + " rows " +
+                                std::to_string(rowsPerSecond(done, elapsed)) + " rows/s " +
                                 timeLeft(done, total, elapsed) + " left";
-    const std::size_t barFrame = 4;
+    const std::size_t barFrame = 3;
     const std::size_t room =
         width > figures.size() + barFrame ? width - figures.size() - barFrame : 0;
     if (room < narrowestBar)

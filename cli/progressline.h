@@ -10,7 +10,7 @@
 namespace rowsmith {
 
 // The line for done of total rows after elapsed, at most width characters wide:
-//   [#########-----------]  seed 42  450000/1000000 rows  900000 rows/s  0:00:01 left
+//   [#########-----------] seed 42 45% 450000 rows 900000 rows/s 0:00:01 left
 // The bar narrows, down to none, where the figures need the room; the seed comes first, so that a
 // narrow terminal still shows it. The time left stays "--:--:--" until a row is done.
 std::string progressText(std::int32_t done, std::int32_t total, std::chrono::milliseconds elapsed,

@@ -435,12 +435,12 @@ struct LineWidth {
 
 TEST(ProgressTextTest, KeepsTheSeedOnTheLineAndGivesUpTheBarFirst) {
     constexpr std::uint64_t largestSeed = 18446744073709551615u;
-    const LineWidth widths[] = {{200, true, true}, {79, false, true}, {40, false, false}};
+    const LineWidth widths[] = {{200, true, true}, {79, true, true}, {60, false, false}};
     for (const LineWidth& width : widths) {
         const std::string line = progressText(12345678, 20000000, std::chrono::milliseconds(4321),
                                               largestSeed, width.columns);
         EXPECT_LE(line.size(), width.columns) << line;
-        EXPECT_NE(line.find("seed 18446744073709551615"), std::string::npos) << line;
+        EXPECT_NE(line.find("seed 18446744073709551615 61% "), std::string::npos) << line;
         EXPECT_EQ(line.find('[') != std::string::npos, width.bar) << line;
         EXPECT_EQ(line.find("0:00:02 left") != std::string::npos, width.timeLeft) << line;
     }
@@ -455,7 +455,7 @@ TEST_F(GenerateTest, ShowsProgressOnlyOnATerminal) {
     const Finished onTerminal =
         Child({"--seed", "3", "--rows", "200000", table}, Child::Err::Terminal).finish();
     EXPECT_EQ(onTerminal.status, 0);
-    EXPECT_NE(onTerminal.err.find("200000/200000 rows"), std::string::npos) << onTerminal.err;
+    EXPECT_NE(onTerminal.err.find(" 100% 200000 rows "), std::string::npos) << onTerminal.err;
     EXPECT_NE(onTerminal.err.find(" rows/s "), std::string::npos) << onTerminal.err;
     EXPECT_NE(onTerminal.err.find("seed 3"), std::string::npos) << onTerminal.err;
     EXPECT_EQ(onTerminal.out, piped.out);
